@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs ("game") or the game and its
+# tests need ("tests"), then configures and builds. Used by ./play and ./run-tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+want=(cmake g++ make pkg-config liballegro4-dev)
+if [ "${1:-game}" = tests ]; then
+  want+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libloadpng4-dev)
+fi
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then sudo=""; elif command -v sudo >/dev/null; then sudo="sudo"; else
+    echo "Missing packages. Please run as root:" >&2
+    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+tests=OFF
+[ "${1:-game}" = tests ] && tests=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTENVIALS_TESTS=$tests >/dev/null
+cmake --build build -j"$(nproc)"

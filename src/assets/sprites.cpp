@@ -1,0 +1,232 @@
+#include "assets/sprites.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/alerts.h"
+
+static DATAFILE* artwork_datafile = nullptr;
+
+std::vector<std::string> split_list_lines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        size_t cut = line.find('\r');
+        if (cut != std::string::npos) line.resize(cut);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool starts_with(const std::string& s, const std::string& prefix)
+{
+    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool assign_role(const std::string& name, int index, tile_table_record& t)
+{
+    for (const role_name& r : role_names) {
+        if (name == r.picture) {
+            t.roles.*r.slot = index;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string artwork_object_name(const std::string& path)
+{
+    if (path.size() >= 6 && (path.compare(0, 6, "Images") == 0 || path.compare(0, 6, "Levels") == 0)) {
+        size_t i = 6;
+        while (i < path.size() && (path[i] == '/' || path[i] == '\\')) i++;
+        return path.substr(i);
+    }
+    return path;
+}
+
+void set_artwork_datafile(DATAFILE* d)
+{
+    artwork_datafile = d;
+}
+
+BITMAP* load_artwork(const std::string& name, int mode)
+{
+    if (mode == -1) {
+        artwork_datafile = load_datafile(name.c_str());
+        if (!artwork_datafile) fatal_message("Couldn't load artwork from datafile!");
+        return nullptr;
+    }
+    DATAFILE* obj = artwork_datafile ? find_datafile_object(artwork_datafile, artwork_object_name(name).c_str())
+                                     : nullptr;
+    if (!obj) {
+        std::fprintf(stderr, "artwork.dat has no picture named \"%s\"\n", artwork_object_name(name).c_str());
+        fatal_message("Couldn't find artwork in datafile!");
+    }
+    if (obj->type != DAT_BITMAP) return nullptr;
+    return (BITMAP*)obj->dat;
+}
+
+static bool is_bitmap_only(const std::string& name)
+{
+    static const char* const names[] = { "cannon active.bmp", "smack cannon.bmp", "bomb explosion 1.bmp",
+                                         "blast 1.bmp", "blast 2.bmp", "crosshair angles.bmp",
+                                         "spear horizontal.bmp", "plank.bmp" };
+    for (const char* n : names)
+        if (name == n) return true;
+    return false;
+}
+
+// Enemy frames: a "1" frame opens a new kind, any other frame adds to the last.
+static std::string add_enemy_frame(const std::string& name, int n, BITMAP* b, int& kinds_found,
+                                   enemy_kind_record kinds[enemy_kind_count], tile_table_record& t)
+{
+    bool first = name.size() >= 5 && name[name.size() - 5] == '1';
+    if (first) {
+        if (kinds_found >= enemy_kind_count)
+            return format_text("sprlst line %d: \"%s\" starts a 15th enemy kind; the game has %d kinds",
+                               n + 1, name.c_str(), enemy_kind_count);
+        if (b->w - 8 < 1 || b->w - 8 > 127 || b->h - 4 < 1 || b->h - 4 > 127)
+            return format_text("sprlst line %d: enemy picture \"%s\" is %d x %d; enemy pictures must be "
+                               "9 to 135 wide and 5 to 131 high", n + 1, name.c_str(), b->w, b->h);
+        enemy_kind_record& k = kinds[kinds_found];
+        t.roles.enemy_first_sprite[kinds_found] = n;
+        k.first_sprite = n;
+        k.width = (int8_t)(b->w - 8);
+        k.height = (int8_t)(b->h - 4);
+        k.frame_count = 1;
+        kinds_found++;
+        return "";
+    }
+    if (kinds_found == 0)
+        return format_text("sprlst line %d: enemy frame \"%s\" comes before any first enemy frame",
+                           n + 1, name.c_str());
+    enemy_kind_record& k = kinds[kinds_found - 1];
+    if (k.frame_count >= 10)
+        return format_text("sprlst line %d: \"%s\" is an 11th frame; an enemy kind has at most 10",
+                           n + 1, name.c_str());
+    k.frame_count++;
+    return "";
+}
+
+std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_lookup lookup,
+                                   sprite_bank_record& bank, player_record& p,
+                                   enemy_kind_record kinds[enemy_kind_count], tile_table_record& t)
+{
+    std::vector<std::string> lines = split_list_lines(sprlst_bytes);
+    if (lines.size() > (size_t)sprite_slots)
+        return format_text("sprlst has %zu lines; the game holds at most %d sprites", lines.size(), sprite_slots);
+    int kinds_found = 0;
+    for (int n = 0; n < (int)lines.size(); n++) {
+        const std::string& name = lines[n];
+        if (name.empty()) continue;
+        if (name.size() >= (size_t)sprite_list_line_max)
+            return format_text("sprlst line %d is longer than %d characters", n + 1, sprite_list_line_max - 1);
+        bank.sprite_kind[n] = 0;
+        std::string path = "Images\\" + name;
+        char fixed[sprite_list_line_max + 16];
+        std::snprintf(fixed, sizeof fixed, "%s", path.c_str());
+        fix_filename_slashes(fixed);
+        BITMAP* b = lookup(fixed);
+        if (!b) return format_text("Error loading sprite #%d from file \"%s\"", n, fixed);
+        bank.sprites[n] = b;
+        if (name == "player right 1.bmp") {
+            p.width = (int8_t)(b->w - p.margin_left - p.margin_right);
+            p.height = (int8_t)(b->h - p.margin_top - p.margin_bottom);
+        }
+        if (name == "bomb.bmp" || name == "spear.bmp" || name == "gun.bmp" || starts_with(name, "player")) {
+            bank.rle[n] = get_rle_sprite(b);
+            bank.sprite_kind[n] = starts_with(name, "player") ? 0 : 255;
+        } else if (is_bitmap_only(name)) {
+        } else if (name.compare(0, 5, "enemy") == 0) {
+            std::string err = add_enemy_frame(name, n, b, kinds_found, kinds, t);
+            if (!err.empty()) return err;
+        } else {
+            bank.rle[n] = get_rle_sprite(b);
+            bank.sprites[n] = nullptr;
+            bank.sprite_kind[n] = 255;
+        }
+        assign_role(name, n, t);
+    }
+    p.front_sprite = (uint8_t)(t.roles.player_front & 0xff);
+    return "";
+}
+
+// A neighbour picture the drawing code reaches as role + offset, and whether
+// it must keep its bitmap (rotated, flipped or scaled pictures) or needs its
+// RLE form.
+struct neighbour_rule {
+    int32_t role_slots::*slot;
+    int first, last;
+    bool needs_bitmap;
+};
+
+static const neighbour_rule neighbour_rules[] = {
+    { &role_slots::player_front, -1, 14, true },   { &role_slots::player_swim, 0, 4, true },
+    { &role_slots::player_climbing, 0, 2, false }, { &role_slots::player_cartwheel, 0, 0, true },
+    { &role_slots::player_death, 0, 0, true },     { &role_slots::player_in_cannon, 0, 0, true },
+    { &role_slots::number_small_0, 0, 9, false },  { &role_slots::number_big_0, 0, 9, false },
+    { &role_slots::heart, 0, 1, false },           { &role_slots::spring_up, 0, 2, false },
+    { &role_slots::spring_down, 0, 2, false },     { &role_slots::spring_left, 0, 2, false },
+    { &role_slots::spring_right, 0, 2, false },    { &role_slots::cannon_base, 1, 1, true },
+    { &role_slots::smack, 1, 1, true },            { &role_slots::switch_block_blue, 0, 2, false },
+    { &role_slots::dotted_outline_blue, 0, 2, false }, { &role_slots::filled_block_blue, 0, 2, false },
+    { &role_slots::crate, 0, 12, false },          { &role_slots::door_wooden_locked, 0, 11, false },
+    { &role_slots::stone_door, 0, 3, false },      { &role_slots::lava_1, 0, 4, false },
+    { &role_slots::bubble, 0, 1, false },          { &role_slots::splash, 0, 6, false },
+    { &role_slots::bomb, 0, 0, true },             { &role_slots::plank, 0, 0, true },
+    { &role_slots::bomb_explosion, 0, 0, true },   { &role_slots::blast, 0, 1, true },
+    { &role_slots::spear_horizontal, 0, 0, true }, { &role_slots::spear, 0, 0, true },
+    { &role_slots::gun, 0, 0, true },              { &role_slots::lightning, 0, 0, false },
+    { &role_slots::icicle_falling, 0, 0, false },  { &role_slots::deathstar, 0, 0, false },
+};
+
+static const char* role_picture(int32_t role_slots::*slot)
+{
+    for (const role_name& r : role_names)
+        if (r.slot == slot) return r.picture;
+    return "?";
+}
+
+std::string check_catalogue(const sprite_bank_record& bank, const tile_table_record& t)
+{
+    for (const role_name& r : role_names) {
+        int32_t i = t.roles.*r.slot;
+        if (i < 0) return format_text("sprlst has no line \"%s\"; the game needs that picture", r.picture);
+    }
+    for (const neighbour_rule& n : neighbour_rules) {
+        int32_t base = t.roles.*n.slot;
+        for (int k = n.first; k <= n.last; k++) {
+            int i = base + k;
+            bool ok = i >= 0 && i < sprite_slots && (n.needs_bitmap ? bank.sprites[i] != nullptr : bank.rle[i] != nullptr);
+            if (!ok)
+                return format_text("sprlst: the picture %+d lines from \"%s\" is missing or not in the form "
+                                   "the game draws it in", k, role_picture(n.slot));
+        }
+    }
+    for (int k = 0; k < enemy_kind_count; k++)
+        if (t.roles.enemy_first_sprite[k] < 0)
+            return format_text("sprlst defines fewer than %d enemy kinds (kind %d has no \"1\" frame)",
+                               enemy_kind_count, k);
+    return "";
+}
+
+static BITMAP* lookup_artwork(const std::string& path)
+{
+    return load_artwork(path, 0);
+}
+
+void load_sprites(sprite_bank_record& bank, player_record& p, enemy_kind_record kinds[enemy_kind_count],
+                  tile_table_record& t)
+{
+    load_artwork("artwork.dat", -1);
+    std::string list;
+    if (!read_whole_file("sprlst", list)) raise_error("Could not open the sprite list file sprlst !");
+    std::string err = build_sprite_catalogue(list, lookup_artwork, bank, p, kinds, t);
+    if (err.empty()) err = check_catalogue(bank, t);
+    if (!err.empty()) raise_error(err);
+}

@@ -1,0 +1,61 @@
+// The sprite catalogue: every picture by sprite index, from "sprlst" and the
+// artwork datafile.
+#pragma once
+#include <allegro.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assets/tiles.h"
+#include "enemies/enemy_table.h"
+#include "player/player.h"
+
+constexpr int sprite_list_line_max = 2000;
+
+struct sprite_bank_record {
+    BITMAP* sprites[sprite_slots];
+    RLE_SPRITE* rle[sprite_slots];
+    uint8_t sprite_kind[sprite_slots];   // 255: draw the RLE form; 0: draw the bitmap
+};
+
+// Splits a text list ("sprlst", "tilelst") into lines, each cut at its first
+// carriage return and line feed. A final line without a line feed counts; an
+// empty file has no lines.
+std::vector<std::string> split_list_lines(const std::string& bytes);
+
+bool starts_with(const std::string& s, const std::string& prefix);
+
+// Stores index in the role slot named by the picture name; false when the
+// name gives no role.
+bool assign_role(const std::string& name, int index, tile_table_record& t);
+
+// mode -1 loads and keeps the datafile name and answers null; any other mode
+// looks a picture up in the kept datafile (after "Images" or "Levels" and any
+// slashes) and ends the program when it is missing.
+BITMAP* load_artwork(const std::string& name, int mode);
+
+// The picture name load_artwork looks up for a path ("Images\\key.bmp" -> "key.bmp").
+std::string artwork_object_name(const std::string& path);
+
+// Uses a datafile already loaded (tests); load_artwork with mode -1 sets it too.
+void set_artwork_datafile(DATAFILE* d);
+
+// What the catalogue needs of a picture, so that building it can be tested
+// without a datafile: lookup answers the bitmap for a name, or null.
+typedef BITMAP* (*picture_lookup)(const std::string& name);
+
+// Builds the catalogue from the sprite list bytes. Answers "" on success or a
+// message naming what is wrong (too many lines, too many enemy kinds, ...).
+std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_lookup lookup,
+                                   sprite_bank_record& bank, player_record& p,
+                                   enemy_kind_record kinds[enemy_kind_count],
+                                   tile_table_record& t);
+
+// Checks that every role and every neighbour picture the game draws is
+// present in the forms it is drawn in; "" or a message.
+std::string check_catalogue(const sprite_bank_record& bank, const tile_table_record& t);
+
+// Loads "artwork.dat" and "sprlst" and builds the catalogue; any problem ends
+// the program with a message.
+void load_sprites(sprite_bank_record& bank, player_record& p,
+                  enemy_kind_record kinds[enemy_kind_count], tile_table_record& t);

@@ -1,0 +1,100 @@
+#include "assets/tiles.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "assets/sprites.h"
+#include "shell/alerts.h"
+
+#define ROLE(picture, field) { picture, &role_slots::field }
+const role_name role_names[77] = {
+    ROLE("player front.bmp", player_front), ROLE("empty space.bmp", empty_space),
+    ROLE("number small 0.bmp", number_small_0), ROLE("number big 0.bmp", number_big_0),
+    ROLE("lifebar icon.bmp", lifebar_icon), ROLE("lifebar left.bmp", lifebar_left),
+    ROLE("lifebar middle.bmp", lifebar_middle), ROLE("lifebar right.bmp", lifebar_right),
+    ROLE("o2 icon.bmp", o2_icon), ROLE("bananas 1.bmp", bananas),
+    ROLE("apple little 1.bmp", apple_little), ROLE("grapes 1.bmp", grapes),
+    ROLE("watermelon 1.bmp", watermelon), ROLE("coffee 1.bmp", coffee),
+    ROLE("heart 1.bmp", heart), ROLE("waterfall 1.bmp", waterfall),
+    ROLE("splash 1.bmp", splash), ROLE("water 1.bmp", water),
+    ROLE("conveyor right left end 1.bmp", conveyor_right_left_end),
+    ROLE("conveyor right middle 1.bmp", conveyor_right_middle),
+    ROLE("conveyor right right end 1.bmp", conveyor_right_right_end),
+    ROLE("conveyor left left end 4.bmp", conveyor_left_left_end),
+    ROLE("conveyor left middle 4.bmp", conveyor_left_middle),
+    ROLE("conveyor left right end 4.bmp", conveyor_left_right_end),
+    ROLE("spring up 1.bmp", spring_up), ROLE("spring down 1.bmp", spring_down),
+    ROLE("spring left 1.bmp", spring_left), ROLE("spring right 1.bmp", spring_right),
+    ROLE("rock diamond square.bmp", rock_diamond_square),
+    ROLE("spikes up.bmp", spikes_up), ROLE("spikes down.bmp", spikes_down),
+    ROLE("spikes left.bmp", spikes_left), ROLE("spikes right.bmp", spikes_right),
+    ROLE("lava 1.bmp", lava_1), ROLE("lava 2.bmp", lava_2), ROLE("lava 3.bmp", lava_3),
+    ROLE("electricity 1 left.bmp", electricity_left), ROLE("electricity 1 right.bmp", electricity_right),
+    ROLE("player swim 1.bmp", player_swim),
+    ROLE("switch block blue.bmp", switch_block_blue), ROLE("dotted outline blue.bmp", dotted_outline_blue),
+    ROLE("filled block blue.bmp", filled_block_blue), ROLE("x icon.bmp", x_icon),
+    ROLE("bubble 1.bmp", bubble), ROLE("cannon base.bmp", cannon_base),
+    ROLE("player in cannon.bmp", player_in_cannon), ROLE("smack.bmp", smack),
+    ROLE("crosshair angles.bmp", crosshair_angles), ROLE("bomb.bmp", bomb),
+    ROLE("bomb explosion 1.bmp", bomb_explosion), ROLE("bomb powerup.bmp", bomb_powerup),
+    ROLE("key.bmp", key), ROLE("stone door 1.bmp", stone_door),
+    ROLE("door wooden locked 1.bmp", door_wooden_locked), ROLE("door wooden shut 1.bmp", door_wooden_shut),
+    ROLE("door wooden open 1.bmp", door_wooden_open), ROLE("air bubble 1.bmp", air_bubble),
+    ROLE("water middle.bmp", water_middle), ROLE("lightning.bmp", lightning),
+    ROLE("crate 1.bmp", crate), ROLE("plank.bmp", plank), ROLE("gun.bmp", gun),
+    ROLE("blast 1.bmp", blast), ROLE("spear.bmp", spear),
+    ROLE("spear horizontal.bmp", spear_horizontal), ROLE("player climbing 1.bmp", player_climbing),
+    ROLE("player cartwheel.bmp", player_cartwheel), ROLE("player death.bmp", player_death),
+    ROLE("deathstar.bmp", deathstar), ROLE("icicle.bmp", icicle),
+    ROLE("icicle falling.bmp", icicle_falling), ROLE("checkpoint.bmp", checkpoint),
+    ROLE("talkblock.bmp", talkblock), ROLE("antidote.bmp", antidote),
+    ROLE("rope.bmp", rope), ROLE("vine.bmp", vine), ROLE("chain.bmp", chain),
+};
+#undef ROLE
+
+void tile_table_defaults(tile_table_record& t)
+{
+    std::memset(&t, 0, sizeof t);
+    for (int i = 0; i < sprite_slots; i++) t.anim_frames[i] = 1;
+    for (const role_name& r : role_names) t.roles.*r.slot = -1;
+    for (int k = 0; k < enemy_kind_count; k++) t.roles.enemy_first_sprite[k] = -1;
+}
+
+static void spring_fixup(tile_table_record& t)
+{
+    const int32_t springs[4] = { t.roles.spring_up, t.roles.spring_down, t.roles.spring_left,
+                                 t.roles.spring_right };
+    for (int32_t s : springs) {
+        for (int k = 1; k <= 2; k++) {
+            if (s < 0 || s + k >= sprite_slots) continue;
+            t.attribute[s + k] = attr_spring;
+            t.anim_frames[s + k] = 1;
+        }
+    }
+}
+
+void parse_tile_attributes(tile_table_record& t, const std::string& tilelst_bytes,
+                           const std::string& sprlst_bytes)
+{
+    std::vector<std::string> names = split_list_lines(sprlst_bytes);
+    for (const std::string& line : split_list_lines(tilelst_bytes)) {
+        if (line.size() < 7) continue;
+        std::string name = line.substr(6);
+        for (size_t i = 0; i < names.size() && i < (size_t)sprite_slots; i++) {
+            if (names[i] != name) continue;
+            t.attribute[i] = (int8_t)std::atoi(line.substr(0, 2).c_str());
+            t.anim_frames[i] = (int8_t)std::atoi(line.substr(3, 2).c_str());
+            break;
+        }
+    }
+    spring_fixup(t);
+}
+
+void load_tile_attributes(tile_table_record& t)
+{
+    std::string tiles, sprites;
+    if (!read_whole_file("tilelst", tiles)) raise_error("Could not open the tile list file tilelst !");
+    if (!read_whole_file("sprlst", sprites)) raise_error("Could not open the sprite list file sprlst !");
+    parse_tile_attributes(t, tiles, sprites);
+}

@@ -1,0 +1,204 @@
+#include "panel/panel.h"
+
+#include "shell/alerts.h"
+#include "shell/view.h"
+
+static int magenta() { return makecol(255, 0, 255); }
+
+colour_rgb colour_components(int pixel)
+{
+    return { (uint8_t)getr(pixel), (uint8_t)getg(pixel), (uint8_t)getb(pixel) };
+}
+
+static uint8_t add_capped(int a, int b)
+{
+    int v = a + b;
+    return (uint8_t)(v > 255 ? 255 : v);
+}
+
+colour_rgb add_colour_clamped(colour_rgb c, int dr, int dg, int db)
+{
+    return { add_capped(c.r, dr), add_capped(c.g, dg), add_capped(c.b, db) };
+}
+
+int make_colour(colour_rgb c)
+{
+    return makecol(c.r, c.g, c.b);
+}
+
+static void clear_rect(BITMAP* b, int x1, int y1, int x2, int y2)
+{
+    rectfill(b, x1, y1, x2, y2, magenta());
+}
+
+// Digits of value from the last one; answers how many (0 draws one "0").
+static int digits_of(int value, int out[12])
+{
+    int n = 0;
+    long long p = 1;
+    for (int i = 0; i < 12; i++, p *= 10) {
+        if (i > 0 && p > value) break;
+        out[n++] = (int)((value / p) % 10);
+    }
+    return n;
+}
+
+static void check_digit(int d)
+{
+    if (d < 0 || d > 9) {
+        show_alert("An error occured with draw_big_numbers (...) !");
+        exit(1);
+    }
+}
+
+int draw_big_numbers(int x, int y, int value, BITMAP* status_panel, RLE_SPRITE* const rle[], const tile_table_record& t)
+{
+    int d[12], n = digits_of(value, d);
+    int h = rle[t.roles.number_big_0]->h;
+    for (int i = 0; i < n; i++) {
+        check_digit(d[i]);
+        RLE_SPRITE* s = rle[t.roles.number_big_0 + d[i]];
+        x -= s->w;
+        clear_rect(status_panel, x - 6, y, x + s->w, y + h);
+        draw_rle_sprite(status_panel, s, x, y);
+        x -= 3;
+    }
+    return x;
+}
+
+void draw_small_numbers(int x, int y, int value, BITMAP* bitmap, RLE_SPRITE* const rle[], const tile_table_record& t)
+{
+    int d[12], n = digits_of(value, d), total = 0;
+    for (int i = 0; i < n; i++) {
+        check_digit(d[i]);
+        total += rle[t.roles.number_small_0 + d[i]]->w;
+    }
+    x += total / 2;
+    for (int i = 0; i < n; i++) {
+        RLE_SPRITE* s = rle[t.roles.number_small_0 + d[i]];
+        draw_rle_sprite(bitmap, s, x, y);
+        x -= s->w + 1;
+    }
+}
+
+struct bar_spec {
+    int value, maximum, y, extra;
+    colour_rgb tint;
+    bool ammo;
+};
+
+static void draw_bar(BITMAP* panel, const bar_spec& b, const camera_record& cam, RLE_SPRITE* const rle[],
+                     const tile_table_record& t)
+{
+    RLE_SPRITE* left = rle[t.roles.lifebar_left];
+    RLE_SPRITE* middle = rle[t.roles.lifebar_middle];
+    RLE_SPRITE* right = rle[t.roles.lifebar_right];
+    int x0 = cam.panel_left + rle[t.roles.lifebar_icon]->w + cam.panel_gap;
+    draw_rle_sprite(panel, left, x0, b.y + 1);
+    // Values from a hand-edited save can be huge: nothing past the panel's edge is drawn.
+    int limit = view_w() + 16;
+    int xe = x0 + (b.maximum < limit ? b.maximum : limit) - right->w + b.extra;
+    for (int x = x0 + left->w; x < xe; x++) draw_rle_sprite(panel, middle, x, b.y + 1);
+    draw_rle_sprite(panel, right, xe, b.y + 1);
+    int value = b.value < limit ? b.value : limit;
+    int fill_end = b.ammo ? x0 + value + 3 : x0 + value - 1;
+    for (int x = x0 + 4; x <= fill_end; x++)
+        for (int y = b.y + 5; y <= b.y + middle->h - 3; y++) {
+            colour_rgb c = colour_components(getpixel(panel, x, y));
+            bool black = c.r == 0 && c.g == 0 && c.b == 0;
+            bool bright = c.r >= 100 && c.g >= 100 && c.b >= 100;
+            if (black || bright) continue;
+            putpixel(panel, x, y, make_colour(add_colour_clamped(c, b.tint.r, b.tint.g, b.tint.b)));
+        }
+}
+
+void draw_panel_bars(int mask, BITMAP* status_panel, const player_record& p, const camera_record& cam,
+                     RLE_SPRITE* const rle[], const tile_table_record& t)
+{
+    if (!(mask & (panel_life_bar | panel_o2_bar | panel_ammo_bar))) return;
+    int top = cam.panel_top;
+    if (mask & panel_life_bar)
+        draw_bar(status_panel, { p.shown_health, p.max_health, top, 4, { 25, 185, 25 }, false }, cam, rle, t);
+    bool second = (mask & panel_o2_bar) || ((mask & panel_ammo_bar) && p.weapon != 3);
+    if (!second) return;
+    int y = top + rle[t.roles.lifebar_icon]->h + 4;
+    if (mask & panel_ammo_bar)
+        draw_bar(status_panel, { p.ammo, p.max_ammo, y, 8, { 185, 25, 25 }, true }, cam, rle, t);
+    else
+        draw_bar(status_panel, { p.oxygen, p.max_oxygen, y, 4, { 25, 25, 185 }, false }, cam, rle, t);
+}
+
+static void clear_second_row(BITMAP* panel, const player_record& p, const camera_record& cam, RLE_SPRITE* const rle[],
+                             const tile_table_record& t)
+{
+    int icon_h = rle[t.roles.lifebar_icon]->h;
+    clear_rect(panel, 0, cam.panel_top + icon_h, cam.panel_left + cam.panel_gap + 32 + p.max_oxygen + 5,
+               cam.panel_top + icon_h + rle[t.roles.o2_icon]->h + 8);
+}
+
+static void draw_weapon_icon(BITMAP* panel, const player_record& p, const camera_record& cam, RLE_SPRITE* const rle[],
+                             const tile_table_record& t)
+{
+    if (p.weapon == 3) {
+        clear_second_row(panel, p, cam, rle, t);
+        return;
+    }
+    int32_t role = p.weapon == 1 ? t.roles.bomb_powerup : p.weapon == 2 ? t.roles.gun : t.roles.empty_space;
+    RLE_SPRITE* s = rle[role];
+    RLE_SPRITE* icon = rle[t.roles.lifebar_icon];
+    int x = cam.panel_left + icon->w / 2 - s->w / 2;
+    int y = cam.panel_top + icon->h + icon->h / 2 + 4 - s->h / 2;
+    clear_rect(panel, x, y, x + icon->w + cam.panel_gap, y + 32);
+    draw_rle_sprite(panel, s, x, y);
+}
+
+static void draw_keys(BITMAP* panel, const player_record& p, const camera_record& cam, RLE_SPRITE* const rle[],
+                      const tile_table_record& t)
+{
+    if (p.keys < 0) return;
+    RLE_SPRITE* k = rle[t.roles.key];
+    int y = cam.panel_top + 2 * rle[t.roles.number_big_0]->h + 10;
+    int shown = p.keys > 40 ? 40 : p.keys;   // a row of keys wider than the panel is cut at the left
+    clear_rect(panel, view_w() - (shown + 1) * k->w, y, view_w() - 1, y + k->h);
+    for (int i = 0; i < shown; i++) draw_rle_sprite(panel, k, view_w() - k->w - i * k->w, y);
+}
+
+static void draw_lives(BITMAP* panel, const player_record& p, const camera_record& cam, RLE_SPRITE* const rle[],
+                       const tile_table_record& t)
+{
+    RLE_SPRITE* digit = rle[t.roles.number_big_0];
+    int n = digit->h, top = cam.panel_top;
+    clear_rect(panel, view_w() - 5 * digit->w, top + n + 1, view_w() - 1, top + 2 * n + 6);
+    int x = draw_big_numbers(view_w() - 4, top + n + 5, p.lives, panel, rle, t);
+    RLE_SPRITE* cross = rle[t.roles.x_icon];
+    x -= cross->w + 2;
+    draw_rle_sprite(panel, cross, x, top + n + 7);
+    RLE_SPRITE* heart = rle[t.roles.heart + 1];
+    x -= heart->w;
+    draw_rle_sprite(panel, heart, x, top + n + 1);
+}
+
+void redraw_panel(int mask, BITMAP* status_panel, RLE_SPRITE* const rle[], const player_record& p,
+                  const camera_record& cam, const tile_table_record& t)
+{
+    if (mask & panel_o2_icon) mask |= panel_second_row;
+    if (mask & panel_second_row) clear_second_row(status_panel, p, cam, rle, t);
+    RLE_SPRITE* icon = rle[t.roles.lifebar_icon];
+    if (mask & panel_life_icon) draw_rle_sprite(status_panel, icon, cam.panel_left, cam.panel_top);
+    if (mask & panel_o2_icon)
+        draw_rle_sprite(status_panel, rle[t.roles.o2_icon], cam.panel_left, cam.panel_top + icon->h + 4);
+    if (mask & panel_weapon_icon) draw_weapon_icon(status_panel, p, cam, rle, t);
+    draw_panel_bars(mask, status_panel, p, cam, rle, t);
+    if (mask & panel_keys) draw_keys(status_panel, p, cam, rle, t);
+    if (mask & panel_score) draw_big_numbers(view_w() - 4, cam.panel_top, p.score, status_panel, rle, t);
+    if (mask & panel_lives) draw_lives(status_panel, p, cam, rle, t);
+}
+
+void ease_health_bar(player_record& p, BITMAP* status_panel, RLE_SPRITE* const rle[], const camera_record& cam,
+                     const tile_table_record& t)
+{
+    if (p.shown_health == p.health) return;
+    if (p.shown_health < 0 || p.shown_health > p.max_health) p.shown_health = p.health;
+    else p.shown_health += p.shown_health < p.health ? 1 : -1;
+    redraw_panel(panel_life_bar, status_panel, rle, p, cam, t);
+}

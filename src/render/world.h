@@ -1,0 +1,23 @@
+// Composing one frame of play into the back buffer.
+#pragma once
+#include <allegro.h>
+#include <cstdint>
+
+#include "assets/sprites.h"
+#include "effects/effects.h"
+#include "enemies/enemy_table.h"
+#include "level/camera.h"
+
+struct game;
+
+void draw_world(game& g);
+void draw_enemies(BITMAP* back_buffer, BITMAP* const sprites[], const camera_record& cam,
+                  const enemy_record enemies[enemy_slot_count], const enemy_kind_record kinds[enemy_kind_count]);
+void draw_player(BITMAP* back_buffer, const sprite_bank_record& bank, const player_record& p, const camera_record& cam,
+                 const tile_table_record& t, bool overlay);
+void draw_effects(BITMAP* back_buffer, const sprite_bank_record& bank, const player_record& p,
+                  const camera_record& cam, const tile_table_record& t, const effect_record effects[effect_slot_count]);
+int cell_anim_frame(int32_t cell, const tile_table_record& t);
+
+// The frame counter the waterfall splashes follow (0 at start, wraps past 10000).
+int draw_frame_counter_value();

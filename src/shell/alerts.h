@@ -1,0 +1,19 @@
+// The three ways the game reports trouble.
+#pragma once
+#include <string>
+
+// Writes the message at the top left of the screen in Allegro's own font and
+// waits for a key. The text is drawn as it is, never used as a format.
+void show_alert(const std::string& message);
+
+// Standard error and the screen, a second key, then exit code 1.
+[[noreturn]] void raise_error(const std::string& message);
+
+// For start-up and file-creation failures: allegro_message, then exit code 1.
+[[noreturn]] void fatal_message(const std::string& message);
+
+// Reads a whole file into bytes; false when it cannot be opened or read.
+bool read_whole_file(const std::string& path, std::string& bytes);
+
+// printf-style formatting into a std::string.
+std::string format_text(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

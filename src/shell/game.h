@@ -1,0 +1,43 @@
+// The record holding all state of one run.
+#pragma once
+#include <allegro.h>
+#include <cstdint>
+
+#include "assets/sprites.h"
+#include "assets/tiles.h"
+#include "effects/effects.h"
+#include "enemies/enemy_table.h"
+#include "input/joystick.h"
+#include "level/camera.h"
+#include "level/level.h"
+#include "player/player.h"
+#include "player/probe.h"
+
+struct game {
+    BITMAP* back_buffer;
+    BITMAP* status_panel;
+    FONT* game_font;
+    sprite_bank_record sprite_bank;
+    tile_table_record tile_table;
+    RLE_SPRITE* level_background;
+    level_map_record level_map;
+    door_record doors[door_slots];
+    int32_t door_count;
+    camera_record camera;
+    player_record player;
+    controls_record controls;
+    body_record body;
+    contacts_record contacts;
+    enemy_record enemies[enemy_slot_count];
+    enemy_kind_record enemy_kinds[enemy_kind_count];
+    effect_record effects[effect_slot_count];
+    bumped_block_record bumped_block;
+    joystick_binding joystick_map[joystick_binding_count];
+    double sin_table[256];
+    double cos_table[256];
+    int32_t tick_count;
+};
+
+// Everything zero, then the start-up defaults of the records and the
+// trigonometry tables (no Allegro calls).
+void game_defaults(game& g, int screen_w, int screen_h);

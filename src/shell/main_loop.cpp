@@ -1,0 +1,145 @@
+#include "shell/main_loop.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "level/level.h"
+#include "render/world.h"
+#include "shell/alerts.h"
+#include "shell/game.h"
+#include "shell/view.h"
+
+std::atomic<int32_t> speed_counter{0};
+static std::atomic<bool> close_button{false};
+
+void timer_tick()
+{
+    speed_counter += 1;
+}
+END_OF_FUNCTION(timer_tick)
+
+static void close_button_pressed()
+{
+    close_button = true;
+}
+END_OF_FUNCTION(close_button_pressed)
+
+bool close_requested()
+{
+    return close_button;
+}
+
+void init_game(int width, int height, int driver, game& g)
+{
+    game_defaults(g, width, height);
+    if (allegro_init() != 0) exit(1);
+    install_keyboard();
+    install_mouse();
+    install_timer();
+    int depth = desktop_color_depth();
+    set_color_depth(depth != 0 ? depth : 16);
+    if (set_gfx_mode(driver, width, height, 0, 0) != 0) {
+        allegro_message("An error initializing the graphics (%d by %d) occured.\n%s\n", width, height, allegro_error);
+        exit(1);
+    }
+    set_window_title("Ten Vials");
+    LOCK_FUNCTION(close_button_pressed);
+    set_close_button_callback(close_button_pressed);
+    g.back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
+    g.status_panel = create_bitmap(SCREEN_W, 95);
+    if (!g.back_buffer || !g.status_panel) {
+        allegro_message("Could not allocate enough video memory to run!\n%s\n", allegro_error);
+        exit(1);
+    }
+    clear_bitmap(g.back_buffer);
+    clear_bitmap(screen);
+    for (int i = 0; i < sprite_slots; i++) {
+        g.sprite_bank.sprites[i] = nullptr;
+        g.sprite_bank.rle[i] = nullptr;
+    }
+    srand((unsigned)time(nullptr));
+}
+
+void load_text_font(FONT*& game_font)
+{
+    game_font = load_font("font.dat", nullptr, nullptr);
+    if (!game_font) raise_error("Could not load the game font from file font.dat !");
+}
+
+void present_frame(BITMAP* source, BITMAP* destination)
+{
+    blit(source, destination, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+}
+
+// Two passes of 40 lines over 40 x 40 cells in a checkerboard: pass 0 shows
+// the even cells from their top line down, pass 1 the others from the bottom up.
+void reveal_frame(BITMAP* back_buffer)
+{
+    rectfill(screen, 0, 0, SCREEN_W - 1, SCREEN_H - 1, makecol(0, 0, 0));
+    for (int pass = 0; pass < 2; pass++) {
+        int t = pass;
+        for (int j = 0; j < 40; j++) {
+            speed_counter = 0;
+            for (int r = 0; r < SCREEN_H / 40; r++) {
+                for (int c = 0; c <= SCREEN_W / 40; c++) {
+                    if (t == 0) {
+                        int y = 40 * r + (pass == 0 ? j : 39 - j);
+                        blit(back_buffer, screen, 40 * c, y, 40 * c, y, 40, 1);
+                        t = 1;
+                    } else {
+                        t = 0;
+                    }
+                }
+            }
+            rest(5);
+        }
+    }
+}
+
+// What a death costs: one life, and the hero's health, weapon and keys.
+static void lose_life(player_record& p)
+{
+    p.lives -= 1;
+    p.health = p.max_health;
+    p.shown_health = 0;
+    p.weapon = 0;
+    p.keys = 0;
+}
+
+static void run_frames(game& g)
+{
+    player_record& p = g.player;
+    while (p.health > 0) {
+        while (speed_counter > 0 && p.health > 0) run_tick(g);
+        if (close_requested()) exit(0);
+        if (p.level_done == -1) break;
+        draw_world(g);
+        present_frame(g.back_buffer, screen);
+        rest(5);
+    }
+}
+
+void run_lives(game& g)
+{
+    player_record& p = g.player;
+    while (p.lives > 0) {
+        // Until checkpoints are kept, every life starts from the level's start marker.
+        load_level(p.level, g);
+        p.shown_health = 0;
+        p.health = p.max_health;
+        p.weapon = 0;
+        draw_world(g);
+        reveal_frame(g.back_buffer);
+        speed_counter = 0;
+        run_frames(g);
+        if (p.level_done == -1) {
+            p.level += 1;
+            if (p.level > 10) exit(0);
+            p.health = 1;
+            load_level(p.level, g);
+        } else {
+            lose_life(p);
+        }
+        speed_counter = 0;
+    }
+}
