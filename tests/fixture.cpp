@@ -1,0 +1,80 @@
+#include "fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "shell/alerts.h"
+
+static game* loaded = nullptr;
+
+static const game& loaded_data()
+{
+    if (!loaded) {
+        loaded = new game;
+        game_defaults(*loaded, 640, 480);
+        std::string list = file_bytes("sprlst"), tiles = file_bytes("tilelst");
+        DATAFILE* d = load_datafile("artwork.dat");
+        if (!d || list.empty() || tiles.empty()) {
+            ADD_FAILURE() << "the generated data (artwork.dat, sprlst, tilelst) is missing from the working directory";
+            return *loaded;
+        }
+        set_artwork_datafile(d);
+        std::string err = build_sprite_catalogue(
+            list, [](const std::string& path) { return load_artwork(path, 0); }, loaded->sprite_bank,
+            loaded->player, loaded->enemy_kinds, loaded->tile_table);
+        if (err.empty()) err = check_catalogue(loaded->sprite_bank, loaded->tile_table);
+        if (!err.empty()) ADD_FAILURE() << err;
+        parse_tile_attributes(loaded->tile_table, tiles, list);
+    }
+    return *loaded;
+}
+
+std::unique_ptr<game> fresh_game()
+{
+    const game& data = loaded_data();
+    auto g = std::make_unique<game>();
+    std::memcpy((void*)g.get(), (const void*)&data, sizeof(game));
+    g->back_buffer = create_bitmap(640, 480);
+    g->status_panel = create_bitmap(640, 95);
+    clear_bitmap(g->back_buffer);
+    clear_to_color(g->status_panel, makecol(255, 0, 255));
+    return g;
+}
+
+int32_t sprite_index(const std::string& name)
+{
+    std::vector<std::string> lines = split_list_lines(file_bytes("sprlst"));
+    for (size_t i = 0; i < lines.size(); i++)
+        if (lines[i] == name) return (int32_t)i;
+    return -1;
+}
+
+void set_map(game& g, const std::vector<std::string>& rows, const std::map<char, std::string>& legend)
+{
+    level_map_record& m = g.level_map;
+    m = level_map_record{};
+    m.height = (int32_t)rows.size();
+    m.width = (int32_t)rows[0].size();
+    m.rows = new int32_t*[m.height];
+    for (int r = 0; r < m.height; r++) {
+        m.rows[r] = new int32_t[m.width];
+        for (int c = 0; c < m.width; c++) {
+            char ch = rows[r][c];
+            auto it = legend.find(ch);
+            std::string name = it != legend.end() ? it->second : ch == '.' ? "empty space.bmp" : "";
+            int32_t v = sprite_index(name);
+            EXPECT_GE(v, 0) << "no picture for map character '" << ch << "'";
+            m.rows[r][c] = v < 0 ? g.tile_table.roles.empty_space : v;
+        }
+    }
+    m.name = new char[5];
+    std::strcpy(m.name, "Test");
+}
+
+std::string file_bytes(const std::string& path)
+{
+    std::string b;
+    read_whole_file(path, b);
+    return b;
+}

@@ -1,0 +1,25 @@
+// Shared test fixtures: the real generated data loaded once, fresh game
+// records built from it, and small maps written as text.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/game.h"
+
+// A game record with the real sprite catalogue and tile attributes (loaded
+// once from the working directory), start-up defaults, and memory bitmaps for
+// the back buffer and the status panel. The record is freshly allocated.
+std::unique_ptr<game> fresh_game();
+
+// The sprite index of a picture name in the real "sprlst" (-1 when absent).
+int32_t sprite_index(const std::string& name);
+
+// Replaces the level map by rows of characters; each character names a
+// picture through the legend ('.' is empty space unless the legend says
+// otherwise). The map owns new rows; the level name is "Test".
+void set_map(game& g, const std::vector<std::string>& rows, const std::map<char, std::string>& legend);
+
+// Reads a file of the working directory into bytes ("" when missing).
+std::string file_bytes(const std::string& path);
