@@ -1,0 +1,516 @@
+// The fourteen enemy kinds, every frame facing left. Each kind keeps one
+// size for all its frames and fills it to within 4 pixels (the hit box is
+// the picture less 8 pixels wide and 4 high). Kinds that animate through
+// four frames show frames 1, 2, 3, 2 in play, so the fourth is a spare
+// in-between pose.
+#include "painters.h"
+#include "palette.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A material: highlight, base, shade and deep shade, lit from the top left.
+struct tones {
+    int hi, base, sh, deep;
+};
+
+const tones bat_purple = {pal::magenta_soft, pal::purple, pal::plum_dark, pal::ink};
+const tones wing_purple = {pal::purple, pal::plum_dark, pal::plum_dark, pal::navy};
+const tones fish_blue = {pal::cyan, pal::blue, pal::blue_dark, pal::navy};
+const tones slime_green = {pal::green_light, pal::green, pal::green_dark, pal::teal_dark};
+const tones beetle_brown = {pal::tan, pal::brown_light, pal::brown, pal::plum_dark};
+const tones frog_orange = {pal::gold, pal::orange, pal::rust, pal::brown};
+const tones belly_sand = {pal::white, pal::sand, pal::tan, pal::skin_dark};
+const tones hog_grey = {pal::grey_light, pal::grey, pal::slate, pal::slate_dark};
+const tones hog_face = {pal::sand, pal::tan, pal::skin_dark, pal::brown_light};
+const tones rabbit_pink = {pal::skin, pal::pink, pal::magenta_soft, pal::purple};
+const tones armour_red = {pal::pink, pal::red, pal::red_dark, pal::plum_dark};
+const tones gun_steel = {pal::grey_light, pal::grey, pal::slate, pal::slate_dark};
+const tones storm = {pal::slate, pal::slate_dark, pal::navy, pal::ink};
+const tones ghost_white = {pal::white, pal::white, pal::grey_light, pal::grey};
+const tones jelly_teal = {pal::white, pal::cyan, pal::blue, pal::blue_dark};
+const tones lime = {pal::yellow, pal::green_light, pal::green, pal::green_dark};
+const tones bone = {pal::white, pal::sand, pal::tan, pal::brown_light};
+const tones mine_iron = {pal::slate_dark, pal::navy, pal::navy, pal::ink};
+const tones spike_steel = {pal::grey_light, pal::grey, pal::slate, pal::slate_dark};
+
+// Shapes are first filled in this key colour, then lit by shade_shape.
+int shape_key()
+{
+    return makecol(250, 3, 9);
+}
+
+// Lights the key-coloured shape diagonally: pixels open to the upper left
+// are highlights, those open to the lower right shade, the rim deep shade.
+void shade_shape(BITMAP* b, const tones& t)
+{
+    int w = b->w, h = b->h, key = shape_key();
+    std::vector<char> mask(w * h);
+    for (int i = 0; i < w * h; i++) mask[i] = getpixel(b, i % w, i / w) == key;
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[y * w + x]; };
+    for (int i = 0; i < w * h; i++) {
+        int x = i % w, y = i / w;
+        if (!mask[i]) continue;
+        int c = t.base;
+        bool lit = !inside(x - 1, y - 1) || !inside(x, y - 1);
+        if (!inside(x + 1, y + 1) || !inside(x, y + 1)) c = t.deep;
+        else if (!inside(x + 2, y + 2) || !inside(x + 1, y)) c = t.sh;
+        else if (lit) c = t.hi;
+        putpixel(b, x, y, pcol(c));
+    }
+}
+
+void oval(BITMAP* b, int cx, int cy, int rx, int ry, const tones& t)
+{
+    ellipsefill(b, cx, cy, rx, ry, shape_key());
+    shade_shape(b, t);
+}
+
+void box(BITMAP* b, int x1, int y1, int x2, int y2, const tones& t)
+{
+    rectfill(b, x1, y1, x2, y2, shape_key());
+    shade_shape(b, t);
+}
+
+// A round-ended stroke of radius r from one point to another, in key colour.
+void key_stroke(BITMAP* b, int x1, int y1, int x2, int y2, int r)
+{
+    int n = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    for (int i = 0; i <= n; i++) {
+        int x = n ? x1 + (x2 - x1) * i / n : x1;
+        int y = n ? y1 + (y2 - y1) * i / n : y1;
+        if (r <= 0) putpixel(b, x, y, shape_key());
+        else circlefill(b, x, y, r, shape_key());
+    }
+}
+
+void stroke(BITMAP* b, int x1, int y1, int x2, int y2, int r, const tones& t)
+{
+    key_stroke(b, x1, y1, x2, y2, r);
+    shade_shape(b, t);
+}
+
+void poly(BITMAP* b, std::initializer_list<int> pts, const tones& t)
+{
+    std::vector<int> v(pts);
+    polygon(b, (int)v.size() / 2, v.data(), shape_key());
+    shade_shape(b, t);
+}
+
+// A 2 x 2 eye: white with the pupil toward the left, where the enemy looks.
+void eye(BITMAP* b, int x, int y)
+{
+    rectfill(b, x, y, x + 1, y + 1, pcol(pal::white));
+    vline(b, x, y, y + 1, pcol(pal::ink));
+}
+
+void dot(BITMAP* b, int x, int y, int c)
+{
+    putpixel(b, x, y, pcol(c));
+}
+
+// ---- the kinds ----
+
+// Bat, 40 x 32: a round purple body with ears and two wings; frame 1 is the
+// dive with wings raised, 2 level (a flat top to ride), 3 wings down.
+void bat_wing(BITMAP* b, int tip_y, bool right)
+{
+    int s = right ? -1 : 1, o = right ? 40 : 0;
+    int mid = (10 + tip_y) / 2;
+    std::vector<int> v = {15, 10, 8, mid - 1, 1, tip_y, 4, tip_y + 5, 7, mid + 5, 10, mid + 3, 12, mid + 7, 15, 19};
+    for (size_t i = 0; i < v.size(); i += 2) v[i] = o + s * v[i];
+    polygon(b, (int)v.size() / 2, v.data(), shape_key());
+    shade_shape(b, wing_purple);
+    // wing bones
+    line(b, o + s * 15, 11, o + s * 8, mid, pcol(pal::magenta_soft));
+    line(b, o + s * 8, mid, o + s * 2, tip_y + 1, pcol(pal::magenta_soft));
+}
+
+void paint_bat(BITMAP* b, int f)
+{
+    const int tips[4] = {3, 11, 22, 13};
+    bat_wing(b, tips[f], true);
+    bat_wing(b, tips[f], false);
+    poly(b, {14, 10, 16, 3, 18, 9}, bat_purple);
+    poly(b, {21, 9, 24, 3, 25, 10}, bat_purple);
+    oval(b, 20, 15, 7, 7, bat_purple);
+    eye(b, 15, 13);
+    eye(b, 19, 13);
+    dot(b, 16, 18, pal::white);
+    dot(b, 18, 18, pal::white);
+    hline(b, 15, 17, 19, pcol(pal::plum_dark));
+    box(b, 17, 22, 18, 24, wing_purple);
+    box(b, 21, 22, 22, 24, wing_purple);
+}
+
+// Fish, 40 x 28: a blue body with a pale belly, fins and a tail that sways.
+void paint_fish(BITMAP* b, int f)
+{
+    const int sway[3] = {-2, 0, 2};
+    int s = sway[f];
+    poly(b, {29, 14, 38, 4 + s, 35, 14 + s / 2, 38, 24 + s}, fish_blue);
+    poly(b, {12, 7, 20, 1, 27, 7}, fish_blue);
+    oval(b, 18, 14, 14, 9, fish_blue);
+    ellipsefill(b, 17, 19, 10, 3, pcol(pal::sand));
+    hline(b, 9, 22, 24, pcol(pal::tan));
+    arc(b, 12, 14, itofix(-40), itofix(40), 5, pcol(pal::blue_dark));
+    for (int i = 0; i < 3; i++) {
+        dot(b, 18 + i * 4, 10 + (i & 1), pal::blue_dark);
+        dot(b, 20 + i * 4, 14 - (i & 1), pal::blue_dark);
+    }
+    poly(b, {17, 16, 23, 16 + f, 21, 20}, fish_blue);
+    rectfill(b, 7, 10, 9, 12, pcol(pal::white));
+    rectfill(b, 7, 11, 8, 12, pcol(pal::ink));
+    hline(b, 4, 16, 7, pcol(pal::navy));
+}
+
+// Slime, 36 x 32: a green dome that squashes and stretches as it bounces.
+void paint_slime(BITMAP* b, int f)
+{
+    const int half_w[4] = {13, 16, 10, 14};
+    const int height[4] = {21, 16, 27, 19};
+    int hw = half_w[f], h = height[f], bottom = 29, cx = 18;
+    ellipsefill(b, cx, bottom - h / 2, hw, h / 2, shape_key());
+    rectfill(b, cx - hw + 1, bottom - h / 3, cx + hw - 1, bottom, shape_key());
+    shade_shape(b, slime_green);
+    int top = bottom - h;
+    ellipsefill(b, cx - hw / 2, top + h / 4 + 1, 2, 1, pcol(pal::white));
+    dot(b, cx - hw / 2 + 3, top + h / 4 + 1, pal::green_light);
+    int ey = top + h / 2;
+    rectfill(b, cx - hw + 3, ey, cx - hw + 4, ey + 2, pcol(pal::ink));
+    rectfill(b, cx - hw + 8, ey, cx - hw + 9, ey + 2, pcol(pal::ink));
+    dot(b, cx - hw + 3, ey, pal::white);
+    dot(b, cx - hw + 8, ey, pal::white);
+    hline(b, cx - hw + 5, ey + 4, cx - hw + 7, pcol(pal::green_dark));
+    // drips of slime at the foot
+    dot(b, cx + hw / 2, bottom, pal::green_dark);
+    dot(b, cx - hw / 3, bottom, pal::green_dark);
+}
+
+// Beetle, 40 x 28: a domed brown shell, a dark head with feelers and three
+// legs a side that step in turn.
+void paint_beetle(BITMAP* b, int f)
+{
+    const int step[4] = {0, 2, 0, -2};
+    int s = step[f];
+    for (int i = 0; i < 3; i++) {
+        int x = 13 + i * 8, sx = (i & 1) ? -s : s;
+        stroke(b, x, 20, x - 2 + sx, 26, 0, beetle_brown);
+        putpixel(b, x - 3 + sx, 26, pcol(pal::plum_dark));
+    }
+    ellipsefill(b, 23, 20, 14, 14, shape_key());
+    rectfill(b, 8, 21, 38, 40, mask_col());
+    rectfill(b, 10, 20, 36, 22, shape_key());
+    shade_shape(b, beetle_brown);
+    arc(b, 23, 22, itofix(70), itofix(120), 11, pcol(pal::sand));
+    line(b, 23, 7, 30, 20, pcol(pal::brown));
+    for (int i = 0; i < 3; i++) dot(b, 16 + i * 6, 13 + (i & 1) * 3, pal::brown);
+    oval(b, 7, 18, 5, 4, hog_grey);
+    key_stroke(b, 5, 14, 1, 8 + (f & 1), 0);
+    key_stroke(b, 8, 14, 6, 7, 0);
+    shade_shape(b, hog_grey);
+    eye(b, 4, 16);
+    putpixel(b, 2, 20, pcol(pal::sand));
+}
+
+// Frog, 36 x 32: squat and orange with a pale belly; frame 2 puffs its
+// throat, frame 3 is the leap, legs stretched out behind.
+void paint_frog(BITMAP* b, int f)
+{
+    if (f == 2) {
+        stroke(b, 24, 18, 33, 27, 2, frog_orange);
+        stroke(b, 26, 16, 30, 29, 2, frog_orange);
+        stroke(b, 8, 18, 3, 26, 1, frog_orange);
+        key_stroke(b, 10, 11, 22, 16, 7);
+        shade_shape(b, frog_orange);
+        ellipsefill(b, 14, 18, 6, 2, pcol(pal::sand));
+        oval(b, 9, 5, 3, 3, frog_orange);
+        eye(b, 7, 4);
+        dot(b, 9, 4, pal::white);
+        hline(b, 3, 12, 8, pcol(pal::brown));
+        return;
+    }
+    oval(b, 24, 22, 8, 6, frog_orange);
+    oval(b, 17, 21, 12, 8, frog_orange);
+    oval(b, 11, 16, 8, 6, frog_orange);
+    ellipsefill(b, 14, 25, 8, 3, pcol(pal::sand));
+    if (f == 1) {
+        ellipsefill(b, 7, 23, 5, 4, pcol(pal::gold));
+        ellipsefill(b, 6, 22, 2, 1, pcol(pal::yellow));
+    }
+    oval(b, 11, 9, 4, 4, frog_orange);
+    rectfill(b, 8, 8, 10, 10, pcol(pal::white));
+    rectfill(b, 8, 9, 9, 10, pcol(pal::ink));
+    hline(b, 4, 18, 12, pcol(pal::brown));
+    stroke(b, 8, 24, 6, 28, 1, frog_orange);
+    box(b, 2, 29, 9, 29, frog_orange);
+    box(b, 20, 28, 31, 29, frog_orange);
+    oval(b, 26, 23, 6, 5, frog_orange);
+    for (int i = 0; i < 3; i++) dot(b, 20 + i * 3, 15 + (i & 1) * 2, pal::rust);
+}
+
+// Hedgehog, 40 x 28: a grey back of spines over a tan face and pointed snout.
+void paint_hedgehog(BITMAP* b, int f)
+{
+    const int step[4] = {0, 2, 0, -2};
+    int s = step[f];
+    box(b, 13 + s, 23, 16 + s, 26, hog_face);
+    box(b, 27 - s, 23, 30 - s, 26, hog_face);
+    ellipsefill(b, 14, 19, 9, 6, shape_key());
+    shade_shape(b, hog_face);
+    poly(b, {1, 20, 8, 16, 9, 22}, hog_face);
+    ellipsefill(b, 23, 18, 14, 11, shape_key());
+    rectfill(b, 8, 20, 38, 30, mask_col());
+    for (int i = 0; i < 8; i++) {
+        double a = M_PI * (0.98 - i * 0.12);
+        int bx = 23 + (int)std::lround(12 * std::cos(a)), by = 18 - (int)std::lround(9 * std::sin(a));
+        int tx = 23 + (int)std::lround(17 * std::cos(a - 0.3)), ty = 18 - (int)std::lround(14 * std::sin(a - 0.3));
+        triangle(b, bx - 2, by, bx + 2, by + 1, tx, ty + ((i + f) & 1), shape_key());
+    }
+    rectfill(b, 12, 18, 37, 22, shape_key());
+    shade_shape(b, hog_grey);
+    for (int i = 0; i < 5; i++) line(b, 16 + i * 4, 12 + (i & 1) * 2, 19 + i * 4, 9 + (i & 1) * 2, pcol(pal::slate));
+    eye(b, 7, 17);
+    rectfill(b, 0, 19, 1, 20, pcol(pal::ink));
+    dot(b, 0, 19, pal::slate);
+}
+
+// Rabbit, 36 x 32: pink with long ears and a white tail; frame 3 is the hop.
+void paint_rabbit(BITMAP* b, int f)
+{
+    if (f == 2) {
+        stroke(b, 24, 20, 33, 27, 2, rabbit_pink);
+        stroke(b, 13, 8, 26, 4, 1, rabbit_pink);
+        stroke(b, 14, 10, 27, 8, 1, rabbit_pink);
+        key_stroke(b, 12, 15, 24, 18, 6);
+        shade_shape(b, rabbit_pink);
+        oval(b, 8, 14, 6, 5, rabbit_pink);
+        stroke(b, 7, 19, 3, 25, 1, rabbit_pink);
+        oval(b, 30, 15, 3, 3, ghost_white);
+        eye(b, 6, 12);
+        dot(b, 2, 14, pal::hot_pink);
+        return;
+    }
+    int twitch = f;
+    key_stroke(b, 13, 12, 14 + twitch, 2, 2);
+    shade_shape(b, rabbit_pink);
+    key_stroke(b, 16, 12, 20, 3 - twitch, 2);
+    shade_shape(b, rabbit_pink);
+    line(b, 14, 10, 15, 4, pcol(pal::magenta_soft));
+    oval(b, 31, 20, 3, 3, ghost_white);
+    oval(b, 21, 21, 10, 8, rabbit_pink);
+    oval(b, 11, 15, 7, 6, rabbit_pink);
+    box(b, 17, 28, 29, 29, rabbit_pink);
+    box(b, 9, 26, 13, 29, rabbit_pink);
+    eye(b, 8, 13);
+    dot(b, 4, 16 - f, pal::hot_pink);
+    dot(b, 5, 18, pal::magenta_soft);
+}
+
+// Gunner, 36 x 40: a red armoured soldier holding a long gun to the left at
+// the height its shots leave from.
+void paint_gunner(BITMAP* b, int f)
+{
+    const int stride[4] = {0, 2, 4, -2};
+    int s = stride[f], bob = (s == 4 || s == -2) ? 1 : 0;
+    stroke(b, 21, 29, 21 + s, 36, 2, armour_red);
+    box(b, 18 + s, 36, 24 + s, 37, gun_steel);
+    stroke(b, 17, 29, 17 - s, 36, 2, armour_red);
+    box(b, 13 - s, 36, 19 - s, 37, gun_steel);
+    box(b, 12, 15 + bob, 26, 29 + bob, armour_red);
+    hline(b, 12, 26 + bob, 26, pcol(pal::plum_dark));
+    oval(b, 19, 9 + bob, 8, 7, armour_red);
+    box(b, 11, 8 + bob, 18, 11 + bob, gun_steel);
+    hline(b, 12, 9 + bob, 16, pcol(pal::yellow));
+    dot(b, 12, 9 + bob, pal::white);
+    poly(b, {21, 2 + bob, 25, 0 + bob, 24, 4 + bob}, gun_steel);
+    box(b, 1, 20, 20, 23, gun_steel);
+    box(b, 14, 24, 17, 27, gun_steel);
+    hline(b, 1, 21, 12, pcol(pal::white));
+    vline(b, 4, 19, 20, pcol(pal::slate));
+    oval(b, 22, 18 + bob, 5, 4, armour_red);
+    stroke(b, 21, 20 + bob, 15, 22, 1, armour_red);
+}
+
+// Storm cloud, 56 x 32: dark slate puffs with cross eyes and yellow
+// lightning flickering inside and below.
+void paint_cloud(BITMAP* b, int f)
+{
+    ellipsefill(b, 14, 18, 10, 8, shape_key());
+    ellipsefill(b, 26, 12, 11, 10, shape_key());
+    ellipsefill(b, 39, 13, 10, 9, shape_key());
+    ellipsefill(b, 47, 19, 7, 7, shape_key());
+    rectfill(b, 8, 17, 49, 26, shape_key());
+    shade_shape(b, storm);
+    const int glow = f == 0 ? pal::gold : pal::yellow;
+    int zx = 30 + f * 5;
+    line(b, zx, 9, zx - 3, 14, pcol(glow));
+    line(b, zx - 3, 14, zx + 1, 15, pcol(glow));
+    line(b, zx + 1, 15, zx - 2, 21, pcol(glow));
+    rectfill(b, 12, 15, 13, 17, pcol(pal::yellow));
+    rectfill(b, 18, 15, 19, 17, pcol(pal::yellow));
+    line(b, 11, 13, 14, 14, pcol(pal::ink));
+    line(b, 20, 13, 17, 14, pcol(pal::ink));
+    hline(b, 13, 21, 18, pcol(pal::ink));
+    if (f == 1) {
+        line(b, 38, 27, 35, 29, pcol(pal::yellow));
+        line(b, 35, 29, 38, 29, pcol(pal::yellow));
+        line(b, 38, 29, 35, 31, pcol(pal::yellow));
+    }
+    if (f == 2) {
+        dot(b, 22, 28, pal::yellow);
+        dot(b, 44, 28, pal::gold);
+    }
+}
+
+// Ghost, 36 x 40: a white sheet whose tail trails behind it and ripples.
+void paint_ghost(BITMAP* b, int f)
+{
+    ellipsefill(b, 18, 14, 12, 11, shape_key());
+    rectfill(b, 6, 14, 30, 28, shape_key());
+    for (int x = 6; x <= 33; x++) {
+        int y = 29 + (int)std::lround(3 * std::sin((x + f * 3) * 0.55)) + (x - 6) / 4;
+        vline(b, x, 20, std::min(y, 37), shape_key());
+    }
+    stroke(b, 7, 19, 2, 22 + (f & 1), 2, ghost_white);
+    shade_shape(b, ghost_white);
+    rectfill(b, 10, 10, 12, 14, pcol(pal::ink));
+    rectfill(b, 16, 10, 18, 14, pcol(pal::ink));
+    dot(b, 10, 10, pal::slate);
+    dot(b, 16, 10, pal::slate);
+    ellipsefill(b, 13, 19, 2, 2 - (f & 1), pcol(pal::slate_dark));
+    dot(b, 8, 17, pal::pink);
+}
+
+// Jellyfish, 32 x 40: a teal bell that pulses over trailing tentacles.
+void paint_jellyfish(BITMAP* b, int f)
+{
+    const int rx[4] = {13, 11, 10, 12};
+    const int ry[4] = {10, 12, 13, 11};
+    int bottom = 18;
+    for (int i = 0; i < 5; i++) {
+        int x0 = 16 - rx[f] + 3 + i * (2 * rx[f] - 6) / 4;
+        for (int y = bottom; y <= 37; y++) {
+            int x = x0 + (int)std::lround(1.6 * std::sin((y + f * 3 + i * 2) * 0.45));
+            putpixel(b, x, y, shape_key());
+            if (i % 2 == 0 && y < 30) putpixel(b, x + 1, y, shape_key());
+        }
+    }
+    shade_shape(b, jelly_teal);
+    ellipsefill(b, 16, bottom, rx[f], ry[f], shape_key());
+    rectfill(b, 0, bottom + 1, 31, bottom + ry[f], mask_col());
+    for (int x = 16 - rx[f]; x <= 16 + rx[f]; x++)
+        if ((x & 3) != 0) vline(b, x, bottom, bottom + 1, shape_key());
+    shade_shape(b, jelly_teal);
+    ellipsefill(b, 16, bottom - ry[f] / 2, rx[f] / 2, ry[f] / 4, pcol(pal::white));
+    dot(b, 11, bottom - 5, pal::white);
+    eye(b, 10, bottom - 3);
+    eye(b, 15, bottom - 3);
+}
+
+// Caterpillar, 44 x 24: lime segments rippling from the tail to the head.
+void paint_caterpillar(BITMAP* b, int f)
+{
+    for (int i = 4; i >= 0; i--) {
+        int x = 36 - i * 6;
+        int lift = (int)std::lround(2 * std::sin((i + f) * M_PI / 2));
+        box(b, x - 1, 19, x, 21, tones{pal::green, pal::green_dark, pal::green_dark, pal::teal_dark});
+        oval(b, x, 15 - std::max(lift, 0), 5, 5, lime);
+        dot(b, x - 1, 12 - std::max(lift, 0), pal::yellow);
+    }
+    oval(b, 7, 13, 6, 6, lime);
+    key_stroke(b, 6, 7, 3, 2 + (f & 1), 0);
+    key_stroke(b, 9, 7, 10, 2, 0);
+    shade_shape(b, lime);
+    eye(b, 4, 11);
+    eye(b, 8, 11);
+    hline(b, 3, 16, 6, pcol(pal::green_dark));
+}
+
+// Skeleton, 32 x 40: a bone-white walker with a grinning skull.
+void paint_skeleton(BITMAP* b, int f)
+{
+    const int stride[4] = {0, 3, 5, -3};
+    int s = stride[f];
+    stroke(b, 18, 27, 18 - s, 37, 0, bone);
+    box(b, 15 - s, 36, 18 - s, 37, bone);
+    stroke(b, 17, 17, 19 + s, 26, 0, bone);
+    stroke(b, 15, 27, 15 + s, 37, 0, bone);
+    box(b, 12 + s, 36, 15 + s, 37, bone);
+    box(b, 16, 14, 17, 27, bone);
+    for (int r = 0; r < 3; r++) box(b, 12, 17 + r * 3, 21 - r, 17 + r * 3, bone);
+    box(b, 13, 25, 20, 27, bone);
+    oval(b, 16, 8, 7, 6, bone);
+    box(b, 11, 11, 18, 14, bone);
+    rectfill(b, 11, 7, 12, 9, pcol(pal::ink));
+    rectfill(b, 15, 7, 16, 9, pcol(pal::ink));
+    dot(b, 9, 11, pal::ink);
+    for (int x = 12; x <= 17; x += 2) dot(b, x, 13, pal::brown_light);
+    stroke(b, 15, 17, 12 - s, 25, 0, bone);
+    box(b, 11 - s, 25, 12 - s, 26, bone);
+}
+
+// Mine, 32 x 32: a dark iron ball with steel spikes and a warning lamp.
+void paint_mine(BITMAP* b, int f)
+{
+    for (int i = 0; i < 8; i++) {
+        double a = i * M_PI / 4;
+        int x1 = 16 + (int)std::lround(8 * std::cos(a)), y1 = 17 + (int)std::lround(8 * std::sin(a));
+        int x2 = 16 + (int)std::lround(13 * std::cos(a)), y2 = 17 + (int)std::lround(13 * std::sin(a));
+        if (i == 6) y2 += 1;
+        key_stroke(b, x1, y1, x2, y2, 1);
+    }
+    shade_shape(b, spike_steel);
+    oval(b, 16, 17, 9, 9, mine_iron);
+    ellipsefill(b, 12, 13, 2, 1, pcol(pal::slate));
+    dot(b, 11, 13, pal::grey);
+    hline(b, 9, 19, 23, pcol(pal::slate_dark));
+    rectfill(b, 15, 7, 17, 8, pcol(f ? pal::red : pal::red_dark));
+    dot(b, 15, 7, f ? pal::yellow : pal::red);
+}
+
+struct enemy_art {
+    const char* kind;
+    int frames, w, h;
+    void (*paint)(BITMAP*, int);
+};
+
+const enemy_art kinds[] = {
+    {"bat", 4, 40, 32, paint_bat},
+    {"fish", 3, 40, 28, paint_fish},
+    {"slime", 4, 36, 32, paint_slime},
+    {"beetle", 4, 40, 28, paint_beetle},
+    {"frog", 3, 36, 32, paint_frog},
+    {"hedgehog", 4, 40, 28, paint_hedgehog},
+    {"rabbit", 3, 36, 32, paint_rabbit},
+    {"gunner", 4, 36, 40, paint_gunner},
+    {"cloud", 3, 56, 32, paint_cloud},
+    {"ghost", 4, 36, 40, paint_ghost},
+    {"jellyfish", 4, 32, 40, paint_jellyfish},
+    {"caterpillar", 4, 44, 24, paint_caterpillar},
+    {"skeleton", 4, 32, 40, paint_skeleton},
+    {"mine", 2, 32, 32, paint_mine},
+};
+
+}  // namespace
+
+BITMAP* paint_enemy(const std::string& name)
+{
+    for (const enemy_art& k : kinds) {
+        std::string prefix = std::string("enemy ") + k.kind + " ";
+        if (name.size() != prefix.size() + 5 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.compare(prefix.size() + 1, 4, ".bmp") != 0) return nullptr;
+        int n = name[prefix.size()] - '0';
+        if (n < 1 || n > k.frames) return nullptr;
+        BITMAP* b = new_canvas(k.w, k.h);
+        k.paint(b, n - 1);
+        // the mine is dark itself: a lighter rim keeps it visible on dark walls
+        outline(b, pcol(k.paint == paint_mine ? pal::grey : pal::ink));
+        return b;
+    }
+    return nullptr;
+}
