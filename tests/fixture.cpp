@@ -23,7 +23,7 @@ static const game& loaded_data()
         std::string err = build_sprite_catalogue(
             list, [](const std::string& path) { return load_artwork(path, 0); }, loaded->sprite_bank,
             loaded->player, loaded->enemy_kinds, loaded->tile_table);
-        if (err.empty()) err = check_catalogue(loaded->sprite_bank, loaded->tile_table);
+        if (err.empty()) err = check_catalogue(loaded->sprite_bank, loaded->tile_table, loaded->enemy_kinds);
         if (!err.empty()) ADD_FAILURE() << err;
         parse_tile_attributes(loaded->tile_table, tiles, list);
     }

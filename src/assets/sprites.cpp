@@ -192,7 +192,8 @@ static const char* role_picture(int32_t role_slots::*slot)
     return "?";
 }
 
-std::string check_catalogue(const sprite_bank_record& bank, const tile_table_record& t)
+std::string check_catalogue(const sprite_bank_record& bank, const tile_table_record& t,
+                            const enemy_kind_record kinds[enemy_kind_count])
 {
     for (const role_name& r : role_names) {
         int32_t i = t.roles.*r.slot;
@@ -212,6 +213,13 @@ std::string check_catalogue(const sprite_bank_record& bank, const tile_table_rec
         if (t.roles.enemy_first_sprite[k] < 0)
             return format_text("sprlst defines fewer than %d enemy kinds (kind %d has no \"1\" frame)",
                                enemy_kind_count, k);
+    // The jumping kinds show frame 2 in the air.
+    for (int k : { 4, 6 })
+        if (kinds[k].frame_count < 3)
+            return format_text("sprlst: enemy kind %d needs at least 3 frames (frame 3 is its jump)", k);
+    if (t.roles.door_wooden_shut != t.roles.door_wooden_locked + 4 ||
+        t.roles.door_wooden_open != t.roles.door_wooden_shut + 4)
+        return "sprlst: the locked, shut and open wooden doors must follow each other, four quarters each";
     return "";
 }
 
@@ -227,6 +235,6 @@ void load_sprites(sprite_bank_record& bank, player_record& p, enemy_kind_record 
     std::string list;
     if (!read_whole_file("sprlst", list)) raise_error("Could not open the sprite list file sprlst !");
     std::string err = build_sprite_catalogue(list, lookup_artwork, bank, p, kinds, t);
-    if (err.empty()) err = check_catalogue(bank, t);
+    if (err.empty()) err = check_catalogue(bank, t, kinds);
     if (!err.empty()) raise_error(err);
 }

@@ -53,7 +53,8 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
 
 // Checks that every role and every neighbour picture the game draws is
 // present in the forms it is drawn in; "" or a message.
-std::string check_catalogue(const sprite_bank_record& bank, const tile_table_record& t);
+std::string check_catalogue(const sprite_bank_record& bank, const tile_table_record& t,
+                            const enemy_kind_record kinds[enemy_kind_count]);
 
 // Loads "artwork.dat" and "sprlst" and builds the catalogue; any problem ends
 // the program with a message.

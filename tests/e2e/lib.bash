@@ -1,0 +1,72 @@
+# Shared helpers of the end-to-end tests: a private X server, the game in a
+# scratch copy of the run folder, key presses and screenshots.
+set -u
+GAME_DIR=$1
+SOURCE_DIR=$2
+WORK=$(mktemp -d /tmp/tenvials-e2e.XXXXXX)
+XVFB_PID=
+GAME_PID=
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Copies the run folder (binary and data) into the scratch folder.
+prepare_run_folder() {
+  cp -r "$GAME_DIR"/tenvials "$GAME_DIR"/artwork.dat "$GAME_DIR"/font.dat "$GAME_DIR"/sprlst \
+        "$GAME_DIR"/tilelst "$GAME_DIR"/Levels "$WORK"/
+}
+
+start_x() {
+  for n in $(seq 90 140); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=:$n
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    kill $XVFB_PID 2>/dev/null
+  done
+  fail "no X server could be started"
+}
+
+# Starts the game in the scratch folder, output to $WORK/stdout and stderr.
+start_game() {
+  (cd "$WORK" && exec ./tenvials >"$WORK/stdout.log" 2>"$WORK/stderr.log") &
+  GAME_PID=$!
+}
+
+game_window() {
+  for _ in $(seq 100); do
+    w=$(xdotool search --pid "$GAME_PID" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+press() {
+  local w=$1; shift
+  xdotool windowfocus --sync "$w" 2>/dev/null || true
+  for k in "$@"; do xdotool keydown "$k"; sleep 0.15; xdotool keyup "$k"; sleep 0.1; done
+}
+
+# Waits up to $2 seconds for the game to end; prints its exit code.
+wait_exit() {
+  local limit=$1
+  for _ in $(seq $((limit * 10))); do
+    kill -0 "$GAME_PID" 2>/dev/null || { wait "$GAME_PID"; echo $?; GAME_PID=; return 0; }
+    sleep 0.1
+  done
+  echo timeout
+}
+
+screenshot() { import -window root "$1"; }
+
+# Mean brightness of a picture, 0 to 1.
+brightness() { convert "$1" -colorspace Gray -format "%[fx:mean]" info:; }

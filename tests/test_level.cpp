@@ -1,0 +1,292 @@
+// Level files, the start marker and the camera.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fixture.h"
+#include "level/camera.h"
+#include "level/level.h"
+
+namespace {
+
+std::string le32(int32_t v)
+{
+    std::string s(4, 0);
+    std::memcpy(s.data(), &v, 4);
+    return s;
+}
+
+std::string level_bytes(const std::string& name, int32_t w, int32_t h, const std::vector<int32_t>& cells)
+{
+    std::string b = name;
+    b.resize(50, 0);
+    b += le32(w) + le32(h) + le32(7);
+    for (int32_t c : cells) b += le32(c);
+    return b;
+}
+
+std::string enemy_lines(int n)
+{
+    std::string s;
+    for (int k = 0; k < n; k++) s += std::to_string(k + 1) + ",  1,0 ,\t20\n";
+    return s;
+}
+
+std::string info_text(const std::string& messages, const std::string& doors)
+{
+    return "Meadow\nbg meadow.bmp\n# enemies\n" + enemy_lines(14) + "# messages\n" + messages + "# doors\n" + doors;
+}
+
+}  // namespace
+
+TEST(LevelData, ReadsNameSizeAndCells)
+{
+    level_map_record m{};
+    ASSERT_EQ(parse_level_data(level_bytes("Green Meadow", 3, 2, { 1, 2, 3, 4, 5, 6 }), "l.dat", m), "");
+    EXPECT_STREQ(m.name, "Green Meadow");
+    EXPECT_EQ(m.width, 3);
+    EXPECT_EQ(m.height, 2);
+    EXPECT_EQ(m.reserved, 7);
+    EXPECT_EQ(m.rows[1][0], 4);
+    EXPECT_EQ(m.rows[1][2], 6);
+    free_level_map(m);
+    EXPECT_EQ(m.rows, nullptr);
+}
+
+TEST(LevelData, RefusesDamagedFiles)
+{
+    std::string no_nul = level_bytes("", 1, 1, { 0 });
+    std::memset(no_nul.data(), 'x', 50);
+    struct { std::string bytes, expect; } cases[] = {
+        { "short", "truncated" },
+        { level_bytes("a", 0, 5, {}), "0 x 5" },
+        { level_bytes("a", 4, -1, {}), "4 x -1" },
+        { level_bytes("a", 2, 2, { 1, 2, 3 }), "truncated" },
+        { level_bytes("a", 100000, 100000, { 1 }), "more than the game holds" },
+        { level_bytes("a", 2, 1, { 1, 500 }), "cell (1, 0) holds 500" },
+        { level_bytes("a", 2, 1, { -1, 0 }), "cell (0, 0) holds -1" },
+        { no_nul, "no terminating NUL" },
+    };
+    for (auto& k : cases) {
+        level_map_record m{};
+        std::string err = parse_level_data(k.bytes, "Levels/level3.dat", m);
+        EXPECT_NE(err.find(k.expect), std::string::npos) << err;
+        EXPECT_NE(err.find("Levels/level3.dat"), std::string::npos) << err;
+        EXPECT_EQ(m.rows, nullptr);
+    }
+}
+
+TEST(LevelData, PathsUseTheLevelNumberWithoutZeros)
+{
+    char digits[16];
+    level_number_text(digits, 10);
+    EXPECT_STREQ(digits, "10");
+    level_number_text(digits, 0);
+    EXPECT_STREQ(digits, "");
+    EXPECT_EQ(level_data_path(7), "Levels/level7.dat");
+    EXPECT_EQ(level_info_path(10), "Levels/level10.inf");
+}
+
+TEST(LevelInfo, ReadsBackgroundKindsMessagesAndDoors)
+{
+    static level_info info;
+    std::string text = info_text("(4,7)Hello ^p, this is ^l.\n(1,2)Second\n", "(1,2)-(0,3,4); (5,6)-(2,7,8) (9,9)-(0,1,1)\n");
+    ASSERT_EQ(parse_level_info(text, "l.inf", info), "");
+    EXPECT_EQ(info.background, "bg meadow.bmp");
+    EXPECT_EQ(info.kind_values[13][0], 14);
+    EXPECT_EQ(info.kind_values[0][3], 20);
+    ASSERT_EQ(info.message_count, 2);
+    EXPECT_EQ(info.message_col[0], 4);
+    EXPECT_EQ(info.message_row[0], 7);
+    EXPECT_EQ(info.message_raw[0], "Hello ^p, this is ^l.\n");
+    ASSERT_EQ(info.door_count, 3);
+    EXPECT_EQ(info.doors[1].target_level, 2);
+    EXPECT_EQ(info.doors[2].target_row, 1);
+}
+
+TEST(LevelInfo, DoorLines)
+{
+    door_record doors[door_slots];
+    bool invalid[door_slots];
+    std::string err;
+    EXPECT_EQ(parse_door_line(doors, invalid, "\n", err), 0);
+    EXPECT_EQ(parse_door_line(doors, invalid, "\r\n", err), 0);
+    EXPECT_EQ(parse_door_line(doors, invalid, "(1,2)-(0,3,-4)\n", err), 1);
+    EXPECT_TRUE(invalid[0]) << "a negative value is reported and the door still counts";
+    EXPECT_EQ(parse_door_line(doors, invalid, "(1,2)-(0,3)\n", err), -1);
+    EXPECT_NE(err.find("malformed door"), std::string::npos);
+    std::string many;
+    for (int i = 0; i < 201; i++) many += "(1,1)-(0,1,1);";
+    EXPECT_EQ(parse_door_line(doors, invalid, many, err), -1);
+    EXPECT_NE(err.find("more than 200 doors"), std::string::npos);
+}
+
+TEST(LevelInfo, RefusesDamagedFiles)
+{
+    std::string messages51;
+    for (int i = 0; i < 51; i++) messages51 += "(1,1)hi\n";
+    struct { std::string text, expect; } cases[] = {
+        { "title\n", "ends before its background" },
+        { "t\nbg.bmp\n#\n" + enemy_lines(5), "Enemy not found!" },
+        { "t\nbg.bmp\n#\n" + enemy_lines(13) + "# too early\n", "Enemy not found!" },
+        { "t\nbg.bmp\n#\n1, 2, 3\n", "four numbers" },
+        { info_text("hello\n", "\n"), "Incorrectly formatted level .inf file!" },
+        { info_text("(1,2 no bracket\n", "\n"), "(column,row)" },
+        { info_text(messages51, "\n"), "more than 50 messages" },
+        { info_text("", "(1,2)-(x)\n"), "malformed door" },
+        { "t\n" + std::string(6000, 'b') + "\n", "longer than" },
+    };
+    for (auto& k : cases) {
+        static level_info info;
+        std::string err = parse_level_info(k.text, "Levels/level2.inf", info);
+        EXPECT_NE(err.find(k.expect), std::string::npos) << k.expect << " got: " << err;
+    }
+    static level_info info;
+    EXPECT_EQ(parse_level_info("t\nbg.bmp\n#\n" + enemy_lines(14) + "#\n(1,1)last\n", "x", info), "")
+        << "a file that ends after its messages has no doors";
+    EXPECT_EQ(info.door_count, 0);
+}
+
+TEST(LevelInfo, ExpandMessage)
+{
+    player_record p;
+    player_defaults(p);
+    level_map_record m{};
+    char name[] = "Meadow";
+    m.name = name;
+    struct { const char* in, * out; } cases[] = {
+        { "Hi ^p!", "Hi Sir!" }, { "^l^l", "MeadowMeadow" }, { "a^xb", "ab" }, { "end^", "end" }, { "^^p", "p" },
+    };
+    for (auto& k : cases) {
+        char* s = expand_message(k.in, p, m);
+        EXPECT_STREQ(s, k.out) << k.in;
+        delete[] s;
+    }
+}
+
+TEST(StartMarker, PutsTheHeroOnTheLastMarkerAndClearsItsCells)
+{
+    auto g = fresh_game();
+    set_map(*g, { "....................", "..S.................", "....................", ".....S..............",
+                  "....................", "####################" },
+            { { 'S', "player front.bmp" }, { '#', "meadow fill.bmp" } });
+    g->tile_table.tile_clock = 77;
+    place_player_at_start(g->level_map, g->player, g->camera, g->tile_table);
+    EXPECT_EQ(g->player.col, 5);
+    EXPECT_EQ(g->player.row, 3);
+    EXPECT_EQ(g->player.y_off, 64 - g->player.height);
+    EXPECT_EQ(g->player.facing, 5);
+    EXPECT_EQ(g->level_map.rows[3][5], g->tile_table.roles.empty_space);
+    EXPECT_EQ(g->level_map.rows[4][5], g->tile_table.roles.empty_space);
+    EXPECT_EQ(g->tile_table.tile_clock, 0);
+}
+
+TEST(Camera, CellAtAnswersRockBesideAndSpaceAboveAndBelow)
+{
+    auto g = fresh_game();
+    set_map(*g, { "##", "##" }, { { '#', "meadow fill.bmp" } });
+    const role_slots& r = g->tile_table.roles;
+    EXPECT_EQ(cell_at(g->level_map, g->tile_table, -1, 1), r.rock_diamond_square);
+    EXPECT_EQ(cell_at(g->level_map, g->tile_table, 2, 1), r.rock_diamond_square);
+    EXPECT_EQ(cell_at(g->level_map, g->tile_table, 1, -1), r.empty_space);
+    EXPECT_EQ(cell_at(g->level_map, g->tile_table, 1, 2), r.empty_space);
+    EXPECT_EQ(cell_at(g->level_map, g->tile_table, -1, -1), r.rock_diamond_square);
+    EXPECT_EQ(cell_at(g->level_map, g->tile_table, 0, 0), sprite_index("meadow fill.bmp"));
+}
+
+TEST(Camera, CentresAndClampsToTheMap)
+{
+    level_map_record m{};
+    m.width = 100;
+    m.height = 40;
+    player_record p;
+    player_defaults(p);
+    camera_record c;
+    camera_defaults(c, 640, 480);
+    struct { int col, row, cam_col, cam_row; } cases[] = {
+        { 2, 38, 0, 25 }, { 95, 3, 80, 0 }, { 50, 20, 40, 13 },
+    };
+    for (auto& k : cases) {
+        p.col = k.col;
+        p.row = k.row;
+        center_camera(m, p, c);
+        EXPECT_EQ(c.col, k.cam_col);
+        EXPECT_EQ(c.row, k.cam_row);
+    }
+    m.width = 12;
+    p.col = 6;
+    center_camera(m, p, c);
+    EXPECT_EQ(c.col, -8) << "a map narrower than the window leaves the camera left of it";
+}
+
+TEST(Camera, ScrollIsRefusedWholeAtTheEdges)
+{
+    level_map_record m{};
+    m.width = 100;
+    m.height = 40;
+    struct { int col, row; double x, y; int dx, dy; int ecol, erow; double ex, ey; } cases[] = {
+        { 0, 5, 3, 0, -5, 0, 0, 5, 3, 0 },      { 0, 5, 3, 0, -3, 0, 0, 5, 0, 0 },
+        { 79, 5, 20, 0, 12, 0, 79, 5, 20, 0 },  { 79, 5, 20, 0, 11, 0, 79, 5, 31, 0 },
+        { 78, 5, 30, 0, 5, 0, 79, 5, 3, 0 },    { 5, 0, 0, 0, 4, -4, 5, 0, 0, 0 },
+        { 5, 24, 0, 31, 0, 1, 5, 24, 0, 31 },   { 5, 23, 0, 31, 0, 1, 5, 24, 0, 0 },
+    };
+    for (auto& k : cases) {
+        camera_record c;
+        camera_defaults(c, 640, 480);
+        c.col = k.col;
+        c.row = k.row;
+        c.x_off = k.x;
+        c.y_off = k.y;
+        scroll_camera(c, m, k.dx, k.dy);
+        EXPECT_EQ(c.col, k.ecol);
+        EXPECT_EQ(c.row, k.erow);
+        EXPECT_DOUBLE_EQ(c.x_off, k.ex);
+        EXPECT_DOUBLE_EQ(c.y_off, k.ey);
+    }
+}
+
+TEST(Camera, EmptyCannonSwingsBackAfterItsCooldown)
+{
+    level_map_record m{};
+    m.width = 100;
+    m.height = 40;
+    player_record p;
+    player_defaults(p);
+    camera_record c;
+    camera_defaults(c, 640, 480);
+    p.cannon_angle = 200;
+    p.grab_cooldown = 100;
+    for (int i = 0; i < 100; i++) EXPECT_EQ(cannon_camera_step(m, p, c), -1);
+    EXPECT_EQ(p.cannon_angle, 200);
+    for (int i = 0; i < 56; i++) cannon_camera_step(m, p, c);
+    EXPECT_EQ(p.cannon_angle, 256);
+}
+
+TEST(Camera, ScreenPositionsTruncateEachOffset)
+{
+    camera_record c;
+    camera_defaults(c, 640, 480);
+    c.col = 3;
+    c.x_off = 5.9;
+    EXPECT_EQ(screen_x(4, 2.7, c), 32 + 2 - 5);
+    player_record p;
+    player_defaults(p);
+    p.width = 20;
+    p.height = 45;
+    p.col = 3;
+    p.x_off = 5.9;
+    EXPECT_EQ(player_center_screen_x(p, c), 10);
+}
+
+TEST(Level, LevelOneLoadsWithItsEnemiesAndPanel)
+{
+    auto g = fresh_game();
+    load_level(1, *g);
+    EXPECT_GT(g->level_map.width, 149);
+    EXPECT_NE(g->level_background, nullptr);
+    EXPECT_EQ(g->player.facing, 5);
+    EXPECT_GE(g->camera.col, 0);
+    EXPECT_EQ(check_level_cells(g->level_map, g->sprite_bank, g->tile_table, "x"), "")
+        << "cells left after placement are all drawable";
+    EXPECT_NE(getpixel(g->status_panel, 10, 10), makecol(255, 0, 255)) << "the life-bar icon is on the panel";
+}
