@@ -1,0 +1,163 @@
+// The title picture, the menu picture with its four entries, the menu
+// pointer and the two ending pictures, all 640 x 480 except the pointer.
+#include "art_common.h"
+#include "painters.h"
+
+#include <cmath>
+
+using namespace pal;
+
+// Text with an outline on all eight sides: 1 pixel for small text, thicker
+// for big letters.
+static int outlined_text(BITMAP* b, int x, int y, const char* text, int face, int edge, int scale)
+{
+    int e = scale > 2 ? scale / 2 : 1;
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            if (dx || dy) font_text(b, x + dx * e, y + dy * e, text, pcol(edge), scale);
+    return font_text(b, x, y, text, pcol(face), scale);
+}
+
+static int text_width(const char* text, int scale)
+{
+    return font_text(nullptr, 0, 0, text, -1, scale);
+}
+
+// The game's name: big two-tone letters with a dark outline and a shadow.
+static void logo(BITMAP* b, int cy)
+{
+    const char* name = "Ten Vials";
+    int scale = 6, w = text_width(name, scale), x = 320 - w / 2, y = cy - font_height() * scale / 2;
+    font_text(b, x + 6, y + 6, name, pcol(ink), scale);
+    outlined_text(b, x, y, name, white, navy, scale);
+    // The lower half of each letter in a cool blue for depth.
+    for (int yy = y + 6 * scale; yy < y + 11 * scale; yy++)
+        for (int xx = x; xx < x + w; xx++)
+            if (getpixel(b, xx, yy) == pcol(white)) putpixel(b, xx, yy, pcol(yy < y + 8 * scale ? grey_light : cyan));
+}
+
+// A scene behind the titles: the meadow backdrop fitted to 640 x 480.
+static BITMAP* meadow_scene()
+{
+    BITMAP* b = create_bitmap(640, 480);
+    BITMAP* bg = paint_background("bg dream.bmp");
+    stretch_blit(bg, b, 0, 0, bg->w, bg->h, 0, 0, 640, 480);
+    destroy_bitmap(bg);
+    return b;
+}
+
+static void draw_scaled(BITMAP* dst, BITMAP* src, int x, int y, int scale)
+{
+    if (!src) return;
+    for (int sy = 0; sy < src->h; sy++)
+        for (int sx = 0; sx < src->w; sx++) {
+            int c = getpixel(src, sx, sy);
+            if (c != mask_col()) rectfill(dst, x + sx * scale, y + sy * scale, x + sx * scale + scale - 1, y + sy * scale + scale - 1, c);
+        }
+}
+
+static void vial(BITMAP* b, int x, int y, int scale)
+{
+    BITMAP* v = paint_object("antidote.bmp");
+    draw_scaled(b, v, x, y, scale);
+    destroy_bitmap(v);
+}
+
+static void hero(BITMAP* b, const char* pose, int x, int y, int scale)
+{
+    BITMAP* h = paint_hero(pose);
+    draw_scaled(b, h, x, y, scale);
+    if (h) destroy_bitmap(h);
+}
+
+static BITMAP* title()
+{
+    BITMAP* b = meadow_scene();
+    logo(b, 150);
+    hero(b, "player right 1.bmp", 150, 250, 4);
+    vial(b, 420, 300, 3);
+    outlined_text(b, 320 - text_width("A fever dream in ten worlds", 2) / 2, 400, "A fever dream in ten worlds", grey_light, ink, 2);
+    return b;
+}
+
+static BITMAP* menu()
+{
+    BITMAP* b = meadow_scene();
+    logo(b, 84);
+    static const char* const entries[4] = {"New Game", "Continue", "How to Play", "Quit"};
+    // Each entry's text is centred on the pointer's middle row (y 188, 208, ...).
+    for (int i = 0; i < 4; i++) {
+        int cy = 180 + 20 * i + 8, y = cy - 11;
+        outlined_text(b, 120, y, entries[i], white, ink, 2);
+    }
+    hero(b, "player left 1.bmp", 480, 190, 3);
+    vial(b, 560, 260, 2);
+    return b;
+}
+
+// A small sword pointing right.
+static BITMAP* pointer()
+{
+    BITMAP* b = new_canvas(18, 16);
+    box(b, 1, 6, 3, 9, brown_light);
+    box(b, 4, 3, 5, 12, yellow);
+    box(b, 6, 6, 14, 9, grey_light);
+    hline(b, 6, 6, 14, pcol(white));
+    hline(b, 6, 9, 14, pcol(grey));
+    put(b, 15, 7, grey_light), put(b, 15, 8, grey), put(b, 16, 7, white);
+    ink_outline(b);
+    return b;
+}
+
+// The hero wakes in his bed; the morning sun through the window.
+static BITMAP* ending()
+{
+    BITMAP* b = create_bitmap(640, 480);
+    for (int y = 0; y < 480; y++) hline(b, 0, y, 639, pcol(y < 330 ? (y < 320 ? brown : plum_dark) : brown_light));
+    for (int y = 330; y < 480; y += 12) hline(b, 0, y, 639, pcol(brown));
+    dither_rect(b, 0, 300, 639, 319, pcol(brown), pcol(plum_dark));
+    // Window with a morning sky.
+    box(b, 380, 60, 560, 220, brown_light);
+    box(b, 390, 70, 550, 210, blue);
+    dither_rect(b, 390, 150, 550, 210, pcol(blue), pcol(grey_light));
+    disc(b, 500, 120, 22, yellow);
+    box(b, 468, 70, 472, 210, brown_light), box(b, 390, 138, 550, 142, brown_light);
+    // The bed.
+    box(b, 60, 300, 340, 380, brown_light);
+    box(b, 60, 240, 80, 400, brown), box(b, 320, 280, 340, 400, brown);
+    box(b, 80, 290, 320, 330, white);
+    box(b, 160, 300, 320, 350, blue_dark);
+    box(b, 160, 300, 320, 306, blue);
+    hero(b, "player front.bmp", 80, 190, 3);
+    // Ten empty vials on the shelf.
+    box(b, 380, 260, 600, 266, brown_light);
+    for (int i = 0; i < 10; i++) {
+        box(b, 386 + i * 21, 240, 396 + i * 21, 259, grey_light);
+        box(b, 388 + i * 21, 242, 394 + i * 21, 257, grey);
+    }
+    outlined_text(b, 40, 430, "Sir wakes up. The fever is gone.", white, ink, 2);
+    return b;
+}
+
+static BITMAP* the_end()
+{
+    BITMAP* b = create_bitmap(640, 480);
+    BITMAP* bg = paint_background("bg castle.bmp");
+    stretch_blit(bg, b, 0, 0, bg->w, bg->h, 0, 0, 640, 480);
+    destroy_bitmap(bg);
+    int w = text_width("The End", 7);
+    font_text(b, 320 - w / 2 + 6, 170 + 6, "The End", pcol(ink), 7);
+    outlined_text(b, 320 - w / 2, 170, "The End", white, navy, 7);
+    vial(b, 304, 330, 1);
+    return b;
+}
+
+BITMAP* paint_screen(const std::string& name)
+{
+    if (name == "title_small.bmp") return title();
+    if (name == "title_menu_small.bmp") return menu();
+    if (name == "pointer.bmp") return pointer();
+    if (name == "end_small.bmp") return ending();
+    if (name == "end_words_small.bmp") return the_end();
+    return nullptr;
+}
