@@ -23,6 +23,7 @@ const tones wing_purple = {pal::purple, pal::plum_dark, pal::plum_dark, pal::nav
 const tones fish_blue = {pal::cyan, pal::blue, pal::blue_dark, pal::navy};
 const tones slime_green = {pal::green_light, pal::green, pal::green_dark, pal::teal_dark};
 const tones beetle_brown = {pal::tan, pal::brown_light, pal::brown, pal::plum_dark};
+const tones beetle_head = {pal::brown_light, pal::brown, pal::plum_dark, pal::ink};
 const tones frog_orange = {pal::gold, pal::orange, pal::rust, pal::brown};
 const tones belly_sand = {pal::white, pal::sand, pal::tan, pal::skin_dark};
 const tones hog_grey = {pal::grey_light, pal::grey, pal::slate, pal::slate_dark};
@@ -56,10 +57,9 @@ void shade_shape(BITMAP* b, const tones& t)
         int x = i % w, y = i / w;
         if (!mask[i]) continue;
         int c = t.base;
-        bool lit = !inside(x - 1, y - 1) || !inside(x, y - 1);
-        if (!inside(x + 1, y + 1) || !inside(x, y + 1)) c = t.deep;
+        if (!inside(x - 1, y - 1) || !inside(x, y - 1)) c = t.hi;
+        else if (!inside(x + 1, y + 1) || !inside(x, y + 1)) c = t.deep;
         else if (!inside(x + 2, y + 2) || !inside(x + 1, y)) c = t.sh;
-        else if (lit) c = t.hi;
         putpixel(b, x, y, pcol(c));
     }
 }
@@ -173,7 +173,7 @@ void paint_slime(BITMAP* b, int f)
 {
     const int half_w[4] = {13, 16, 10, 14};
     const int height[4] = {21, 16, 27, 19};
-    int hw = half_w[f], h = height[f], bottom = 29, cx = 18;
+    int hw = half_w[f], h = height[f], bottom = 28, cx = 18;
     ellipsefill(b, cx, bottom - h / 2, hw, h / 2, shape_key());
     rectfill(b, cx - hw + 1, bottom - h / 3, cx + hw - 1, bottom, shape_key());
     shade_shape(b, slime_green);
@@ -192,29 +192,32 @@ void paint_slime(BITMAP* b, int f)
 }
 
 // Beetle, 40 x 28: a domed brown shell, a dark head with feelers and three
-// legs a side that step in turn.
+// legs that step in turn.
 void paint_beetle(BITMAP* b, int f)
 {
     const int step[4] = {0, 2, 0, -2};
     int s = step[f];
-    for (int i = 0; i < 3; i++) {
-        int x = 13 + i * 8, sx = (i & 1) ? -s : s;
-        stroke(b, x, 20, x - 2 + sx, 26, 0, beetle_brown);
-        putpixel(b, x - 3 + sx, 26, pcol(pal::plum_dark));
-    }
-    ellipsefill(b, 23, 20, 14, 14, shape_key());
-    rectfill(b, 8, 21, 38, 40, mask_col());
-    rectfill(b, 10, 20, 36, 22, shape_key());
+    ellipsefill(b, 23, 21, 14, 16, shape_key());
+    rectfill(b, 8, 22, 38, 40, mask_col());
+    rectfill(b, 10, 20, 37, 22, shape_key());
     shade_shape(b, beetle_brown);
-    arc(b, 23, 22, itofix(70), itofix(120), 11, pcol(pal::sand));
-    line(b, 23, 7, 30, 20, pcol(pal::brown));
-    for (int i = 0; i < 3; i++) dot(b, 16 + i * 6, 13 + (i & 1) * 3, pal::brown);
-    oval(b, 7, 18, 5, 4, hog_grey);
-    key_stroke(b, 5, 14, 1, 8 + (f & 1), 0);
-    key_stroke(b, 8, 14, 6, 7, 0);
-    shade_shape(b, hog_grey);
+    arc(b, 23, 21, itofix(72), itofix(118), 12, pcol(pal::sand));
+    arc(b, 23, 21, itofix(20), itofix(60), 10, pcol(pal::brown));
+    hline(b, 11, 19, 36, pcol(pal::brown));
+    dot(b, 20, 11, pal::brown);
+    dot(b, 27, 13, pal::brown);
+    dot(b, 31, 17, pal::brown);
+    oval(b, 7, 18, 5, 5, beetle_head);
+    key_stroke(b, 4, 14, 1, 8 + (f & 1), 0);
+    key_stroke(b, 7, 13, 6, 6, 0);
+    shade_shape(b, beetle_head);
     eye(b, 4, 16);
-    putpixel(b, 2, 20, pcol(pal::sand));
+    dot(b, 2, 20, pal::tan);
+    for (int i = 0; i < 3; i++) {
+        int x = 14 + i * 8, sx = (i & 1) ? -s : s;
+        line(b, x, 23, x - 2 + sx, 26, pcol(pal::plum_dark));
+        line(b, x + 1, 23, x - 1 + sx, 26, pcol(pal::brown));
+    }
 }
 
 // Frog, 36 x 32: squat and orange with a pale belly; frame 2 puffs its
@@ -253,30 +256,37 @@ void paint_frog(BITMAP* b, int f)
     for (int i = 0; i < 3; i++) dot(b, 20 + i * 3, 15 + (i & 1) * 2, pal::rust);
 }
 
-// Hedgehog, 40 x 28: a grey back of spines over a tan face and pointed snout.
+// Hedgehog, 40 x 28: a grey back bristling with quills over a tan face and
+// pointed snout, little feet pattering underneath.
 void paint_hedgehog(BITMAP* b, int f)
 {
     const int step[4] = {0, 2, 0, -2};
     int s = step[f];
-    box(b, 13 + s, 23, 16 + s, 26, hog_face);
-    box(b, 27 - s, 23, 30 - s, 26, hog_face);
-    ellipsefill(b, 14, 19, 9, 6, shape_key());
-    shade_shape(b, hog_face);
-    poly(b, {1, 20, 8, 16, 9, 22}, hog_face);
-    ellipsefill(b, 23, 18, 14, 11, shape_key());
-    rectfill(b, 8, 20, 38, 30, mask_col());
-    for (int i = 0; i < 8; i++) {
-        double a = M_PI * (0.98 - i * 0.12);
-        int bx = 23 + (int)std::lround(12 * std::cos(a)), by = 18 - (int)std::lround(9 * std::sin(a));
-        int tx = 23 + (int)std::lround(17 * std::cos(a - 0.3)), ty = 18 - (int)std::lround(14 * std::sin(a - 0.3));
-        triangle(b, bx - 2, by, bx + 2, by + 1, tx, ty + ((i + f) & 1), shape_key());
+    ellipsefill(b, 23, 18, 13, 8, shape_key());
+    for (int i = 0; i < 9; i++) {
+        double a = M_PI * (0.95 - i * 0.105), w = 0.16;
+        double r = i & 1 ? 1.45 : 1.3;
+        int v[6] = {23 + (int)std::lround(12 * std::cos(a - w)), 18 - (int)std::lround(7 * std::sin(a - w)),
+                    23 + (int)std::lround(12 * r * std::cos(a - 0.12)), 18 - (int)std::lround(8 * r * std::sin(a - 0.12)),
+                    23 + (int)std::lround(12 * std::cos(a + w)), 18 - (int)std::lround(7 * std::sin(a + w))};
+        polygon(b, 3, v, shape_key());
     }
-    rectfill(b, 12, 18, 37, 22, shape_key());
+    rectfill(b, 0, 24, 39, 27, mask_col());
     shade_shape(b, hog_grey);
-    for (int i = 0; i < 5; i++) line(b, 16 + i * 4, 12 + (i & 1) * 2, 19 + i * 4, 9 + (i & 1) * 2, pcol(pal::slate));
-    eye(b, 7, 17);
-    rectfill(b, 0, 19, 1, 20, pcol(pal::ink));
-    dot(b, 0, 19, pal::slate);
+    for (int i = 0; i < 7; i++) {
+        double a = M_PI * (0.85 - i * 0.11);
+        line(b, 23 + (int)std::lround(5 * std::cos(a)), 19 - (int)std::lround(3 * std::sin(a)),
+             23 + (int)std::lround(11 * std::cos(a)), 18 - (int)std::lround(7 * std::sin(a)),
+             pcol(i & 1 ? pal::slate : pal::slate_dark));
+    }
+    box(b, 14 + s, 24, 17 + s, 25, beetle_head);
+    box(b, 27 - s, 24, 30 - s, 25, beetle_head);
+    oval(b, 11, 19, 6, 5, hog_face);
+    poly(b, {7, 16, 1, 21, 7, 23}, hog_face);
+    hline(b, 4, 23, 14, pcol(pal::skin_dark));
+    rectfill(b, 7, 17, 8, 18, pcol(pal::ink));
+    dot(b, 8, 17, pal::white);
+    rectfill(b, 0, 20, 1, 21, pcol(pal::ink));
 }
 
 // Rabbit, 36 x 32: pink with long ears and a white tail; frame 3 is the hop.
@@ -296,9 +306,9 @@ void paint_rabbit(BITMAP* b, int f)
         return;
     }
     int twitch = f;
-    key_stroke(b, 13, 12, 14 + twitch, 2, 2);
+    key_stroke(b, 13, 12, 14 + twitch, 3, 2);
     shade_shape(b, rabbit_pink);
-    key_stroke(b, 16, 12, 20, 3 - twitch, 2);
+    key_stroke(b, 16, 12, 20, 4 - twitch, 2);
     shade_shape(b, rabbit_pink);
     line(b, 14, 10, 15, 4, pcol(pal::magenta_soft));
     oval(b, 31, 20, 3, 3, ghost_white);
@@ -317,10 +327,12 @@ void paint_gunner(BITMAP* b, int f)
 {
     const int stride[4] = {0, 2, 4, -2};
     int s = stride[f], bob = (s == 4 || s == -2) ? 1 : 0;
-    stroke(b, 21, 29, 21 + s, 36, 2, armour_red);
-    box(b, 18 + s, 36, 24 + s, 37, gun_steel);
-    stroke(b, 17, 29, 17 - s, 36, 2, armour_red);
-    box(b, 13 - s, 36, 19 - s, 37, gun_steel);
+    stroke(b, 21, 29, 21 + s, 33, 2, armour_red);
+    box(b, 18 + s, 35, 24 + s, 36, gun_steel);
+    stroke(b, 17, 29, 17 - s, 33, 2, armour_red);
+    box(b, 13 - s, 35, 19 - s, 36, gun_steel);
+    box(b, 24, 14 + bob, 31, 27 + bob, gun_steel);  // ammunition pack
+    hline(b, 25, 20 + bob, 30, pcol(pal::slate_dark));
     box(b, 12, 15 + bob, 26, 29 + bob, armour_red);
     hline(b, 12, 26 + bob, 26, pcol(pal::plum_dark));
     oval(b, 19, 9 + bob, 8, 7, armour_red);
@@ -357,9 +369,11 @@ void paint_cloud(BITMAP* b, int f)
     line(b, 20, 13, 17, 14, pcol(pal::ink));
     hline(b, 13, 21, 18, pcol(pal::ink));
     if (f == 1) {
-        line(b, 38, 27, 35, 29, pcol(pal::yellow));
-        line(b, 35, 29, 38, 29, pcol(pal::yellow));
-        line(b, 38, 29, 35, 31, pcol(pal::yellow));
+        int bolt[5][2] = {{39, 25}, {35, 28}, {39, 28}, {36, 31}, {36, 31}};
+        for (int i = 0; i < 3; i++) {
+            line(b, bolt[i][0], bolt[i][1], bolt[i + 1][0], bolt[i + 1][1], pcol(pal::yellow));
+            line(b, bolt[i][0] + 1, bolt[i][1], bolt[i + 1][0] + 1, bolt[i + 1][1], pcol(pal::gold));
+        }
     }
     if (f == 2) {
         dot(b, 22, 28, pal::yellow);
@@ -392,20 +406,19 @@ void paint_jellyfish(BITMAP* b, int f)
     const int rx[4] = {13, 11, 10, 12};
     const int ry[4] = {10, 12, 13, 11};
     int bottom = 18;
-    for (int i = 0; i < 5; i++) {
-        int x0 = 16 - rx[f] + 3 + i * (2 * rx[f] - 6) / 4;
-        for (int y = bottom; y <= 37; y++) {
-            int x = x0 + (int)std::lround(1.6 * std::sin((y + f * 3 + i * 2) * 0.45));
-            putpixel(b, x, y, shape_key());
-            if (i % 2 == 0 && y < 30) putpixel(b, x + 1, y, shape_key());
-        }
-    }
-    shade_shape(b, jelly_teal);
     ellipsefill(b, 16, bottom, rx[f], ry[f], shape_key());
     rectfill(b, 0, bottom + 1, 31, bottom + ry[f], mask_col());
     for (int x = 16 - rx[f]; x <= 16 + rx[f]; x++)
         if ((x & 3) != 0) vline(b, x, bottom, bottom + 1, shape_key());
     shade_shape(b, jelly_teal);
+    for (int i = 0; i < 5; i++) {
+        int x0 = 16 - rx[f] + 3 + i * (2 * rx[f] - 6) / 4;
+        for (int y = bottom + 2; y <= 37; y++) {
+            int x = x0 + (int)std::lround(1.6 * std::sin((y + f * 3 + i * 2) * 0.45));
+            putpixel(b, x, y, pcol(y < 30 ? pal::cyan : pal::blue));
+            if (i % 2 == 0 && y < 30) putpixel(b, x + 1, y, pcol(pal::blue));
+        }
+    }
     ellipsefill(b, 16, bottom - ry[f] / 2, rx[f] / 2, ry[f] / 4, pcol(pal::white));
     dot(b, 11, bottom - 5, pal::white);
     eye(b, 10, bottom - 3);
@@ -423,12 +436,19 @@ void paint_caterpillar(BITMAP* b, int f)
         dot(b, x - 1, 12 - std::max(lift, 0), pal::yellow);
     }
     oval(b, 7, 13, 6, 6, lime);
-    key_stroke(b, 6, 7, 3, 2 + (f & 1), 0);
-    key_stroke(b, 9, 7, 10, 2, 0);
+    key_stroke(b, 6, 7, 3, 3 + (f & 1), 0);
+    key_stroke(b, 9, 7, 10, 3, 0);
     shade_shape(b, lime);
     eye(b, 4, 11);
     eye(b, 8, 11);
     hline(b, 3, 16, 6, pcol(pal::green_dark));
+}
+
+// A bone two pixels thick, lit on its left.
+void bone_line(BITMAP* b, int x1, int y1, int x2, int y2)
+{
+    line(b, x1 + 1, y1, x2 + 1, y2, pcol(pal::tan));
+    line(b, x1, y1, x2, y2, pcol(pal::white));
 }
 
 // Skeleton, 32 x 40: a bone-white walker with a grinning skull.
@@ -436,13 +456,13 @@ void paint_skeleton(BITMAP* b, int f)
 {
     const int stride[4] = {0, 3, 5, -3};
     int s = stride[f];
-    stroke(b, 18, 27, 18 - s, 37, 0, bone);
-    box(b, 15 - s, 36, 18 - s, 37, bone);
-    stroke(b, 17, 17, 19 + s, 26, 0, bone);
-    stroke(b, 15, 27, 15 + s, 37, 0, bone);
-    box(b, 12 + s, 36, 15 + s, 37, bone);
+    bone_line(b, 18, 27, 18 - s, 35);
+    box(b, 15 - s, 36, 19 - s, 37, bone);
+    bone_line(b, 19, 17, 21 + s, 26);
+    bone_line(b, 14, 27, 14 + s, 35);
+    box(b, 11 + s, 36, 15 + s, 37, bone);
     box(b, 16, 14, 17, 27, bone);
-    for (int r = 0; r < 3; r++) box(b, 12, 17 + r * 3, 21 - r, 17 + r * 3, bone);
+    for (int r = 0; r < 3; r++) box(b, 12, 17 + r * 3, 21 - r, 18 + r * 3, bone);
     box(b, 13, 25, 20, 27, bone);
     oval(b, 16, 8, 7, 6, bone);
     box(b, 11, 11, 18, 14, bone);
@@ -450,8 +470,8 @@ void paint_skeleton(BITMAP* b, int f)
     rectfill(b, 15, 7, 16, 9, pcol(pal::ink));
     dot(b, 9, 11, pal::ink);
     for (int x = 12; x <= 17; x += 2) dot(b, x, 13, pal::brown_light);
-    stroke(b, 15, 17, 12 - s, 25, 0, bone);
-    box(b, 11 - s, 25, 12 - s, 26, bone);
+    bone_line(b, 14, 17, 11 - s, 25);
+    box(b, 10 - s, 25, 12 - s, 27, bone);
 }
 
 // Mine, 32 x 32: a dark iron ball with steel spikes and a warning lamp.
@@ -476,24 +496,25 @@ void paint_mine(BITMAP* b, int f)
 struct enemy_art {
     const char* kind;
     int frames, w, h;
+    int lift;  // rows the painting is raised so that walkers' feet end on the hit box's bottom row
     void (*paint)(BITMAP*, int);
 };
 
 const enemy_art kinds[] = {
-    {"bat", 4, 40, 32, paint_bat},
-    {"fish", 3, 40, 28, paint_fish},
-    {"slime", 4, 36, 32, paint_slime},
-    {"beetle", 4, 40, 28, paint_beetle},
-    {"frog", 3, 36, 32, paint_frog},
-    {"hedgehog", 4, 40, 28, paint_hedgehog},
-    {"rabbit", 3, 36, 32, paint_rabbit},
-    {"gunner", 4, 36, 40, paint_gunner},
-    {"cloud", 3, 56, 32, paint_cloud},
-    {"ghost", 4, 36, 40, paint_ghost},
-    {"jellyfish", 4, 32, 40, paint_jellyfish},
-    {"caterpillar", 4, 44, 24, paint_caterpillar},
-    {"skeleton", 4, 32, 40, paint_skeleton},
-    {"mine", 2, 32, 32, paint_mine},
+    {"bat", 4, 40, 32, 0, paint_bat},
+    {"fish", 3, 40, 28, 0, paint_fish},
+    {"slime", 4, 36, 32, 0, paint_slime},
+    {"beetle", 4, 40, 28, 2, paint_beetle},
+    {"frog", 3, 36, 32, 1, paint_frog},
+    {"hedgehog", 4, 40, 28, 1, paint_hedgehog},
+    {"rabbit", 3, 36, 32, 1, paint_rabbit},
+    {"gunner", 4, 36, 40, 0, paint_gunner},
+    {"cloud", 3, 56, 32, 0, paint_cloud},
+    {"ghost", 4, 36, 40, 0, paint_ghost},
+    {"jellyfish", 4, 32, 40, 0, paint_jellyfish},
+    {"caterpillar", 4, 44, 24, 1, paint_caterpillar},
+    {"skeleton", 4, 32, 40, 1, paint_skeleton},
+    {"mine", 2, 32, 32, 2, paint_mine},
 };
 
 }  // namespace
@@ -506,8 +527,11 @@ BITMAP* paint_enemy(const std::string& name)
         if (name.compare(prefix.size() + 1, 4, ".bmp") != 0) return nullptr;
         int n = name[prefix.size()] - '0';
         if (n < 1 || n > k.frames) return nullptr;
+        BITMAP* painted = new_canvas(k.w, k.h);
+        k.paint(painted, n - 1);
         BITMAP* b = new_canvas(k.w, k.h);
-        k.paint(b, n - 1);
+        blit(painted, b, 0, k.lift, 0, 0, k.w, k.h - k.lift);
+        destroy_bitmap(painted);
         // the mine is dark itself: a lighter rim keeps it visible on dark walls
         outline(b, pcol(k.paint == paint_mine ? pal::grey : pal::ink));
         return b;

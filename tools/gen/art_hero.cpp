@@ -89,12 +89,31 @@ void key_limb(BITMAP* b, int x1, int y1, int x2, int y2, int thick)
     }
 }
 
-// An arm: a sleeve from the shoulder and a gloved hand at its end.
-void arm(BITMAP* b, int sx, int sy, int hx, int hy, const ramp& sleeve)
+// An ink band under a limb segment, so that the limb reads in front of the
+// tunic or the helmet.
+void ink_band(BITMAP* b, int x1, int y1, int x2, int y2)
 {
-    key_limb(b, sx, sy, hx, hy, 3);
+    int n = std::max(std::max(std::abs(x2 - x1), std::abs(y2 - y1)), 1);
+    for (int i = 0; i <= n; i++)
+        circlefill(b, x1 + (x2 - x1) * i / n, y1 + (y2 - y1) * i / n, 2, pcol(pal::ink));
+}
+
+// An arm bent at the elbow: sleeve from the shoulder, a gloved hand at its
+// end, edged in ink.
+void bent_arm(BITMAP* b, int sx, int sy, int ex, int ey, int hx, int hy, const ramp& sleeve)
+{
+    ink_band(b, sx + (ex - sx) / 4, sy + (ey - sy) / 4, ex, ey);
+    ink_band(b, ex, ey, hx, hy);
+    rectfill(b, hx - 2, hy - 2, hx + 2, hy + 2, pcol(pal::ink));
+    key_limb(b, sx, sy, ex, ey, 3);
+    key_limb(b, ex, ey, hx, hy, 3);
     light_part(b, sleeve);
     fill_rect(b, hx - 1, hy - 1, hx + 1, hy + 1, glove);
+}
+
+void arm(BITMAP* b, int sx, int sy, int hx, int hy, const ramp& sleeve)
+{
+    bent_arm(b, sx, sy, (sx + hx) / 2, (sy + hy) / 2, hx, hy, sleeve);
 }
 
 // A leg seen from the side: a legging from the hip to the ankle and a boot
@@ -165,9 +184,8 @@ void draw_side(BITMAP* b, const side_pose& p)
     fill_rect(b, 8, 14 + d, 13, 18 + d, face_skin);
     hline(b, 8, 13 + d, 14, pcol(pal::slate));
     vline(b, 14, 13 + d, 19 + d, pcol(pal::grey));
-    putpixel(b, 9, 15 + d, pcol(pal::ink));
-    putpixel(b, 12, 15 + d, pcol(pal::ink));
-    putpixel(b, 18, 16 + d, pcol(pal::slate));  // rivet
+    vline(b, 9, 15 + d, 16 + d, pcol(pal::ink));
+    vline(b, 12, 15 + d, 16 + d, pcol(pal::ink));
     hline(b, 8, 20 + d, 22, pcol(pal::grey));   // rim
     plume(b, 15, 4 + d, p.sway);
     arm(b, 15, 23 + d, p.near_hx, p.near_hy + d, tunic_blue);
@@ -181,7 +199,7 @@ const side_pose side_poses[7] = {
     {1, 9, 0, 21, 1, 18, 30, 11, 30, 1},
     {0, 15, 0, 16, 1, 11, 30, 20, 31, -1},
     {1, 18, 1, 12, 0, 9, 30, 21, 30, -1},
-    {0, 11, 3, 19, 0, 9, 16, 21, 17, 2},
+    {0, 11, 3, 19, 0, 4, 15, 25, 14, 2},
     {0, 12, 0, 19, 0, 3, 24, 20, 28, 0},
 };
 
@@ -211,9 +229,10 @@ struct front_pose {
 void face(BITMAP* b, int view)
 {
     if (view == view_back) {
-        hline(b, 10, 17, 21, pcol(pal::grey));
-        putpixel(b, 12, 15, pcol(pal::slate));
-        putpixel(b, 19, 15, pcol(pal::slate));
+        // the crest ridge down the back of the helmet and the neck guard
+        vline(b, 15, 8, 17, pcol(pal::white));
+        vline(b, 16, 8, 17, pcol(pal::grey));
+        hline(b, 10, 18, 21, pcol(pal::grey));
         return;
     }
     fill_rect(b, 11, 14, 20, 19, face_skin);
@@ -221,8 +240,8 @@ void face(BITMAP* b, int view)
     rectfill(b, 15, 13, 16, 16, pcol(pal::grey_light));  // nose guard
     vline(b, 16, 14, 16, pcol(pal::grey));
     if (view == view_front) {
-        putpixel(b, 13, 16, pcol(pal::ink));
-        putpixel(b, 18, 16, pcol(pal::ink));
+        vline(b, 13, 15, 16, pcol(pal::ink));
+        vline(b, 18, 15, 16, pcol(pal::ink));
         hline(b, 15, 18, 16, pcol(pal::skin_dark));
         return;
     }
@@ -237,11 +256,12 @@ void face(BITMAP* b, int view)
     rectfill(b, 15, 18, 16, 19, pcol(pal::plum_dark));
 }
 
-void draw_front(BITMAP* b, const front_pose& p)
+// Legs, tunic and helmet of a front or back view, without the arms.
+void draw_front_body(BITMAP* b, const front_pose& p)
 {
     front_leg(b, 13, 33, p.lax, p.lay);
     front_leg(b, 18, 33, p.rax, p.ray);
-    tunic(b, 10, 21, 21, 15);
+    tunic(b, 11, 20, 21, 15);
     if (p.view == view_back) hline(b, 11, 29, 20, pcol(pal::brown));
     key_ellipse2(b, 15, 13, 6, 6);
     rectfill(b, 9, 13, 22, 20, key_col());
@@ -249,6 +269,11 @@ void draw_front(BITMAP* b, const front_pose& p)
     hline(b, 9, 20, 22, pcol(pal::grey));
     face(b, p.view);
     plume(b, 16, 4, p.sway);
+}
+
+void draw_front(BITMAP* b, const front_pose& p)
+{
+    draw_front_body(b, p);
     arm(b, 10, 23, p.lhx, p.lhy, tunic_blue);
     arm(b, 21, 23, p.rhx, p.rhy, tunic_blue);
 }
@@ -270,15 +295,40 @@ const front_pose swim_poses[5] = {
     {view_back, 8, 34, 23, 34, 13, 41, 18, 41, 0},
 };
 
-// Climbing, seen from behind, both hands on a rope down the middle.
+// Climbing, seen from behind, hands on a rope down the middle: one hand
+// reaches over the helmet while the other grips at the chest, hidden by the
+// body but for the elbow, then they change over.
 const front_pose climb_poses[3] = {
-    {view_back, 15, 8, 18, 19, 13, 41, 18, 37, 0},
-    {view_back, 15, 13, 18, 14, 13, 39, 18, 39, 1},
-    {view_back, 15, 19, 18, 8, 13, 37, 18, 41, 0},
+    {view_back, 0, 0, 0, 0, 13, 41, 18, 37, 0},
+    {view_back, 0, 0, 0, 0, 13, 39, 18, 39, 1},
+    {view_back, 0, 0, 0, 0, 13, 37, 18, 41, 0},
 };
 
-const front_pose front_idle = {view_front, 9, 31, 22, 31, 13, 41, 18, 41, 0};
-const front_pose back_idle = {view_back, 9, 31, 22, 31, 13, 41, 18, 41, 0};
+BITMAP* climb_picture(int n)
+{
+    BITMAP* b = new_canvas(hero_w, hero_h);
+    if (n == 1) {
+        bent_arm(b, 10, 23, 6, 16, 14, 9, tunic_blue);
+        bent_arm(b, 21, 23, 25, 16, 17, 9, tunic_blue);
+        draw_front_body(b, climb_poses[n]);
+        hline(b, 13, 8, 18, pcol(pal::ink));
+        fill_rect(b, 13, 8, 15, 10, glove);
+        fill_rect(b, 16, 8, 18, 10, glove);
+        outline(b, pcol(pal::ink));
+        return b;
+    }
+    bool left_up = n == 0;
+    int sx = left_up ? 21 : 10, s = left_up ? 1 : -1;
+    bent_arm(b, sx, 23, sx + 4 * s, 28, 16, 26, tunic_far);
+    draw_front_body(b, climb_poses[n]);
+    int ux = left_up ? 10 : 21;
+    bent_arm(b, ux, 23, ux - 4 * s, 12, left_up ? 15 : 16, 2, tunic_blue);
+    outline(b, pcol(pal::ink));
+    return b;
+}
+
+const front_pose front_idle = {view_front, 8, 31, 23, 31, 13, 41, 18, 41, 0};
+const front_pose back_idle = {view_back, 8, 31, 23, 31, 13, 41, 18, 41, 0};
 const front_pose cartwheel_pose = {view_front, 3, 9, 28, 9, 7, 41, 24, 41, 1};
 const front_pose fainting = {view_dazed, 4, 33, 27, 33, 11, 41, 20, 41, 3};
 
@@ -380,6 +430,6 @@ BITMAP* paint_hero(const std::string& name)
     n = trailing_number(name, "player swim ");
     if (n >= 1 && n <= 5) return front_picture(swim_poses[n - 1]);
     n = trailing_number(name, "player climbing ");
-    if (n >= 1 && n <= 3) return front_picture(climb_poses[n - 1]);
+    if (n >= 1 && n <= 3) return climb_picture(n - 1);
     return nullptr;
 }
