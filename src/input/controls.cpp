@@ -2,19 +2,299 @@
 
 #include <allegro.h>
 
+#include <cmath>
 #include <cstdlib>
 
+#include "effects/pool.h"
+#include "level/camera.h"
+#include "player/movement.h"
 #include "shell/game.h"
+#include "shell/main_loop.h"
 
-// The keys that work at any moment of play.
+static const double pi = 3.141592654;
+
+// The steering tables: where one step toward each target goes +1 and -1.
+const steer_rule cannon_up = { { { 129, 255 }, { 1, 0 } }, { { 1, 128 }, { 1, 0 } } };
+const steer_rule cannon_down_on_ground = { { { 0, 63 }, { 1, 0 } }, { { 193, 255 }, { 1, 0 } } };
+const steer_rule cannon_down_in_air = { { { 0, 127 }, { 1, 0 } }, { { 129, 255 }, { 1, 0 } } };
+const steer_rule cannon_right = { { { 0, 63 }, { 192, 255 } }, { { 65, 191 }, { 1, 0 } } };
+const steer_rule cannon_left = { { { 65, 191 }, { 1, 0 } }, { { 0, 64 }, { 193, 255 } } };
+const steer_rule swim_up = { { { 0, 127 }, { 1, 0 } }, { { 129, 255 }, { 1, 0 } } };
+const steer_rule swim_down = { { { 128, 255 }, { 1, 0 } }, { { 1, 127 }, { 1, 0 } } };
+const steer_rule swim_right = { { { 64, 191 }, { 1, 0 } }, { { 0, 63 }, { 193, 255 } } };
+const steer_rule swim_left = { { { 0, 63 }, { 192, 255 } }, { { 65, 191 }, { 1, 0 } } };
+
+static bool in_range(int a, angle_range r)
+{
+    return a >= r.lo && a <= r.hi;
+}
+
+int steer_angle(int a, const steer_rule& rule)
+{
+    if (in_range(a, rule.plus[0]) || in_range(a, rule.plus[1])) return a + 1;
+    if (in_range(a, rule.minus[0]) || in_range(a, rule.minus[1])) return a - 1;
+    return a;
+}
+
+bool joystick_control_held(const joystick_binding map[joystick_binding_count], int control)
+{
+    // joystick_input answers here once the joystick bindings are read; until
+    // then no joystick is attached and every joystick control is up.
+    (void)map;
+    (void)control;
+    return false;
+}
+
+bool jump_control_held(const joystick_binding map[joystick_binding_count])
+{
+    return key[KEY_LCONTROL] || joystick_control_held(map, control_jump);
+}
+
+static bool control_held(const game& g, int key_code, int joystick_control)
+{
+    return key[key_code] || joystick_control_held(g.joystick_map, joystick_control);
+}
+
+// A press-once control: acts when pressed with its latch clear, and clears
+// the latch on a tick in which it is not held.
+static bool pressed_once(bool held, int32_t& latch)
+{
+    if (!held) {
+        latch = 0;
+        return false;
+    }
+    if (latch != 0) return false;
+    latch = -1;
+    return true;
+}
+
+// The swimming strokes advance the animation at most once a tick.
+static void swim_stroke_clock(player_record& p, bool& advanced)
+{
+    if (advanced) return;
+    p.anim_clock += 1.0;
+    advanced = true;
+}
+
+static int step_toward(int a, int target)
+{
+    return a < target ? a + 1 : a > target ? a - 1 : a;
+}
+
+static void steer_swim_diagonal(player_record& p, const controls_record& c)
+{
+    if (p.in_water != -1) return;
+    if (c.up == -1 && c.left == -1) p.swim_angle = step_toward(p.swim_angle, 96);
+    else if (c.up == -1 && c.right == -1) p.swim_angle = step_toward(p.swim_angle, 160);
+    else if (c.down == -1 && c.left == -1) p.swim_angle = step_toward(p.swim_angle, 32);
+    else if (c.down == -1 && c.right == -1) p.swim_angle = step_toward(p.swim_angle, 224);
+}
+
+static void reconfigure_joystick(game& g)
+{
+    // configure_joysticks (try_file false) captures the seven bindings anew
+    // here once joystick set-up exists; with no joystick it does nothing.
+    (void)g;
+}
+
+static void pause_the_game(game& g)
+{
+    // pause_game shows the pause screen here once it exists.
+    (void)g;
+}
+
+static void try_door(game& g)
+{
+    // use_door takes the door in front of the hero here once doors exist.
+    (void)g;
+}
+
+static void fire_the_weapon(game& g)
+{
+    // fire_weapon throws a bomb, fires the gun or throws the spear here once
+    // weapons exist.
+    (void)g;
+}
+
 static void read_global_keys(game& g)
 {
     if (key[KEY_ESC]) exit(0);
     if (key[KEY_F2]) save_bitmap("screenshot.bmp", g.back_buffer, nullptr);
+    if (key[KEY_J]) {
+        int32_t saved_counter = speed_counter;
+        reconfigure_joystick(g);
+        speed_counter = saved_counter;
+    }
+    if (pressed_once(key[KEY_P] != 0, g.controls.pause_latch)) pause_the_game(g);
+}
+
+static void grab_climbable(player_record& p, double vy)
+{
+    if (p.climbing != -1) {
+        p.climbing = -1;
+        p.x_off = 7.0;
+        p.vx = 0.0;
+    }
+    p.vy = vy;
+    p.anim_clock += 1.0;
+}
+
+static bool ground_two_rows_below(const game& g)
+{
+    const player_record& p = g.player;
+    int32_t cell = cell_at(g.level_map, g.tile_table, p.col, p.row + 2);
+    return cell >= 0 && cell < sprite_slots && g.tile_table.attribute[cell] != 0;
+}
+
+static void read_vertical(game& g, bool& advanced)
+{
+    player_record& p = g.player;
+    controls_record& c = g.controls;
+    bool may_climb = p.at_climbable == -1 && (c.jump_latch == 0 || p.vy >= 0);
+    if (control_held(g, KEY_UP, control_up)) {
+        c.up = -1;
+        if (p.in_cannon == -1) {
+            p.cannon_angle = steer_angle(p.cannon_angle, cannon_up);
+        } else if (p.in_water == -1) {
+            if (p.vy > -p.swim_speed_y) p.vy -= 0.1;
+            p.swim_angle = steer_angle(p.swim_angle, swim_up);
+            swim_stroke_clock(p, advanced);
+        } else if (may_climb) {
+            grab_climbable(p, -1.5);
+        } else {
+            int32_t saved_counter = speed_counter;
+            try_door(g);
+            speed_counter = saved_counter;
+        }
+    } else if (control_held(g, KEY_DOWN, control_down)) {
+        if (p.in_cannon == -1) {
+            const steer_rule& rule = ground_two_rows_below(g) ? cannon_down_on_ground : cannon_down_in_air;
+            p.cannon_angle = steer_angle(p.cannon_angle, rule);
+        } else if (p.in_water == -1) {
+            if (p.vy < p.swim_speed_y) p.vy += 0.1;
+            p.swim_angle = steer_angle(p.swim_angle, swim_down);
+            swim_stroke_clock(p, advanced);
+        } else if (may_climb && p.on_ground != -1) {
+            grab_climbable(p, 1.5);
+        }
+        c.down = -1;
+    } else {
+        c.up = 0;
+        c.down = 0;
+    }
+}
+
+// dir is +1 for right and -1 for left.
+static void accelerate_sideways(player_record& p, int dir, bool& advanced)
+{
+    if (p.in_cannon == -1) {
+        p.cannon_angle = steer_angle(p.cannon_angle, dir > 0 ? cannon_right : cannon_left);
+    } else if (p.on_ice == -1) {
+        if (dir * p.vx < p.walk_speed) p.vx += dir * 0.025;
+    } else if (p.in_water == -1) {
+        if (dir * p.vx < p.swim_speed_x) p.vx += dir * 0.1;
+        p.swim_angle = steer_angle(p.swim_angle, dir > 0 ? swim_right : swim_left);
+        swim_stroke_clock(p, advanced);
+    } else if (dir * p.vx < p.walk_speed) {
+        p.vx += dir * 0.1;
+    } else if (dir * p.vx < p.walk_speed + 0.2) {
+        p.vx = dir * p.walk_speed;
+    }
+}
+
+static void read_horizontal(game& g, bool& advanced)
+{
+    player_record& p = g.player;
+    controls_record& c = g.controls;
+    int dir = 0;
+    if (control_held(g, KEY_RIGHT, control_right)) {
+        dir = 1;
+        p.facing = 2;
+        c.right = -1;
+    } else if (control_held(g, KEY_LEFT, control_left)) {
+        dir = -1;
+        p.facing = 1;
+        c.left = -1;
+    }
+    if (dir == 0) {
+        if (p.idle_ticks < 1000) p.idle_ticks += 1;
+        c.left = 0;
+        c.right = 0;
+        return;
+    }
+    p.idle_ticks = 0;
+    if (p.climbing != -1) accelerate_sideways(p, dir, advanced);
+}
+
+static int32_t wrap_angle(int32_t a)
+{
+    if (a > 255) return a - 256;
+    if (a < 0) return a + 256;
+    return a;
+}
+
+// Fired from the cannon: seven pixels a tick the way the barrel points.
+static void cannon_shot(game& g)
+{
+    player_record& p = g.player;
+    p.in_cannon = 0;
+    double d = p.cannon_angle - 64;
+    p.vx = 7 * std::cos(d * pi / 128);
+    p.vy = 7 * std::sin(d * pi / 128);
+    if (ground_two_rows_below(g)) p.y_off = 64 - p.height;
+    p.facing = (p.vx < 0 && p.cannon_angle != 0) ? 1 : 2;
+    spawn_effect(p.cannon_col, p.cannon_row, 0.0, -36.0, g.tile_table.roles.smack + 1, -1, 10, -1, p.cannon_angle,
+                 0.0, 0.0, g.effects, g.sprite_bank);
+    p.grab_cooldown = 100;
+    p.jumping = 0;
+}
+
+static void read_jump(game& g)
+{
+    player_record& p = g.player;
+    if (!pressed_once(control_held(g, KEY_LCONTROL, control_jump), g.controls.jump_latch)) return;
+    if (p.in_cannon == -1) {
+        cannon_shot(g);
+    } else if (p.climbing == -1 ||
+               (p.jumping != -1 && p.falling != -1 && p.in_water != -1 && p.vy >= 0)) {
+        start_jump(p);
+        p.grab_cooldown = 20;
+    }
+}
+
+static void read_fire(game& g)
+{
+    const player_record& p = g.player;
+    if (!pressed_once(control_held(g, KEY_ALT, control_fire), g.controls.fire_latch)) return;
+    if (p.in_water != -1 && p.in_cannon != -1 && p.weapon >= 1 && p.weapon <= 3) fire_the_weapon(g);
+}
+
+static void read_cartwheel(game& g)
+{
+    player_record& p = g.player;
+    if (!pressed_once(control_held(g, KEY_SPACE, control_cartwheel), g.controls.cartwheel_latch)) return;
+    bool fast_right = p.facing == 2 && p.vx >= p.walk_speed - 0.5;
+    bool fast_left = p.facing == 1 && p.vx <= -p.walk_speed + 0.5;
+    if (p.on_ground == -1 && p.weapon != 2 && p.weapon != 3 && (fast_right || fast_left)) {
+        p.cartwheel = 1;
+        p.vx = p.facing == 2 ? 3.0 : -3.0;
+    }
 }
 
 void read_controls(game& g)
 {
+    player_record& p = g.player;
+    bool advanced = false;
     if (keyboard_needs_poll()) poll_keyboard();
+    steer_swim_diagonal(p, g.controls);
     read_global_keys(g);
+    if (p.cartwheel > 0) return;
+    read_vertical(g, advanced);
+    read_horizontal(g, advanced);
+    if (g.controls.up == 0 && p.facing == 6 && p.saved_facing != 0) p.facing = p.saved_facing;
+    p.swim_angle = wrap_angle(p.swim_angle);
+    p.cannon_angle = wrap_angle(p.cannon_angle);
+    read_jump(g);
+    read_fire(g);
+    read_cartwheel(g);
 }

@@ -1,12 +1,26 @@
 // The order of one logic tick.
+#include "effects/update.h"
 #include "input/controls.h"
 #include "panel/panel.h"
+#include "player/cell_step.h"
+#include "player/movement.h"
+#include "player/probe.h"
 #include "shell/game.h"
 #include "shell/main_loop.h"
 
 void run_tick(game& g)
 {
     read_controls(g);
+    load_body(g.body, 0, 0, g.controls, g.player, g.enemies, g.enemy_kinds, g.effects);
+    probe_cells(g.body, g.level_map, g.tile_table, g.contacts);
+    player_cell_step(g);
+    if (g.player.health <= 0) return;
+    update_player(g);
+    // update_enemies moves, hurts and animates the live enemies here once
+    // enemies move.
+    if (g.player.health <= 0) return;
+    update_effects(g);
+    age_effects(g);
     ease_health_bar(g.player, g.status_panel, g.sprite_bank.rle, g.camera, g.tile_table);
     speed_counter -= 1;
     g.tick_count += 1;

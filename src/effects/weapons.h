@@ -1,0 +1,50 @@
+// What projectiles and the hero's blows do to the level and to the hero:
+// switch blocks and the bumped block, crates, hurting the hero, box tests.
+#pragma once
+#include <allegro.h>
+#include <cstdint>
+
+#include "assets/sprites.h"
+#include "assets/tiles.h"
+#include "effects/effects.h"
+#include "level/camera.h"
+#include "level/level.h"
+#include "player/player.h"
+
+struct game;
+
+// A box in cell form: col, row, offsets and a size in pixels.
+struct box_record {
+    int32_t col, row;
+    double x_off, y_off;
+    int32_t width, height;
+};
+
+// True when the two boxes share at least one pixel.
+bool bodies_overlap(const box_record& a, const box_record& b);
+
+// The hit switch block bumps up and every outline and filled block of its
+// colour change places.
+void hit_switch_block(level_map_record& map, const tile_table_record& t, int32_t col, int32_t row, int32_t cell,
+                      bumped_block_record& bumped);
+
+// Colour c (0 blue, 1 green, 2 red): outlines become filled blocks and filled
+// blocks outlines, all over the map.
+void toggle_switch_blocks(level_map_record& map, const tile_table_record& t, int c);
+
+// One tick of the bumped block: it rises up to 15 pixels and settles back
+// over 40 ticks.
+void advance_bumped_block(bumped_block_record& bumped);
+
+// Ten plank pieces fly out and the crate's cell becomes what it held.
+void break_crate(int32_t col, int32_t row, int32_t cell, level_map_record& map, const tile_table_record& t,
+                 effect_record effects[effect_slot_count], const sprite_bank_record& bank);
+
+// Knock-back (1 left, 2 right, other none), damage, and -1 to make the hero
+// invulnerable for a while. The main loop notices a death.
+void hurt_player(int direction, int damage, int invulnerable, player_record& p, BITMAP* status_panel,
+                 const camera_record& cam, RLE_SPRITE* const rle[], const tile_table_record& t);
+
+// One tick of a flying projectile (bomb, blast, spear, lightning, falling
+// icicle) in effect slot e.
+void update_projectile(int e, game& g);
