@@ -1,6 +1,7 @@
 // Level backgrounds, 960 x 720: a banded sky with dithered seams, far
-// silhouettes, near silhouettes and a few theme details. They keep to the
-// cool, dark, grey ramps so that actors and items stand out in front.
+// silhouettes, near silhouettes and a few theme details, lighter and bluer
+// with distance. They keep to the cool, dark, grey ramps so that actors and
+// items stand out in front.
 #include "art_common.h"
 #include "painters.h"
 
@@ -10,47 +11,24 @@ using namespace pal;
 
 static const int bg_w = 960, bg_h = 720;
 
-struct backdrop {
-    const char* name;
-    int sky[5];     // top to bottom
-    int far_col;
-    int mid_col;
-    int near_col;
-    int seed;
-};
-
-static const backdrop backdrops[10] = {
-    {"meadow", {blue_dark, blue, grey, grey_light, grey_light}, grey, green_dark, teal_dark, 1},
-    {"cave", {ink, ink, navy, slate_dark, navy}, slate_dark, navy, ink, 2},
-    {"lake", {blue, blue_dark, blue_dark, navy, navy}, teal_dark, navy, ink, 3},
-    {"ice", {ink, navy, slate_dark, slate, grey}, grey_light, slate, slate_dark, 4},
-    {"foundry", {plum_dark, slate_dark, slate, grey, grey}, slate, slate_dark, navy, 5},
-    {"volcano", {ink, plum_dark, red_dark, rust, rust}, plum_dark, ink, ink, 6},
-    {"castle", {ink, navy, navy, slate_dark, slate_dark}, slate_dark, navy, ink, 7},
-    {"storm", {ink, navy, slate_dark, slate, grey}, slate_dark, navy, ink, 8},
-    {"jungle", {teal_dark, green_dark, teal_dark, green_dark, teal_dark}, green_dark, teal_dark, ink, 9},
-    {"dream", {ink, plum_dark, purple, magenta_soft, pink}, purple, plum_dark, ink, 10},
-};
-
-// Sky: equal bands top to bottom, each seam dithered over 16 rows.
-static void sky(BITMAP* b, const int colours[5])
+// 2 x 2 ordered dither: the share (0 .. 4 quarters) of the second colour.
+static int dither_pick(int x, int y, int quarters, int c1, int c2)
 {
-    int band = bg_h / 5;
+    static const int bayer[2][2] = {{0, 2}, {3, 1}};
+    return bayer[y & 1][x & 1] < quarters ? c2 : c1;
+}
+
+// Sky bands from the top down to y_end, each seam dithered in three steps
+// of four rows (a quarter, a half checker, three quarters).
+static void sky(BITMAP* b, const int* colours, int n, int y_end)
+{
+    int band = y_end / n;
     for (int y = 0; y < bg_h; y++) {
         int i = y / band, within = y % band;
-        if (i > 4) i = 4;
-        int c = colours[i];
-        if (i < 4 && within >= band - 16) {
-            int level = (within - (band - 16)) / 4;  // 0..3: more of the next colour
-            int pattern[4] = {0, 1, 2, 3};
-            (void)pattern;
-            for (int x = 0; x < bg_w; x++) {
-                int bayer = ((x & 1) << 1 | (y & 1)) ^ ((y & 1) << 1);
-                putpixel(b, x, y, pcol(bayer < level + 1 ? colours[i + 1] : c));
-            }
-            continue;
-        }
-        hline(b, 0, y, bg_w - 1, pcol(c));
+        if (i >= n - 1) { hline(b, 0, y, bg_w - 1, pcol(colours[n - 1])); continue; }
+        if (within < band - 12) { hline(b, 0, y, bg_w - 1, pcol(colours[i])); continue; }
+        int q = (within - (band - 12)) / 4 + 1;
+        for (int x = 0; x < bg_w; x++) put(b, x, y, dither_pick(x, y, q, colours[i], colours[i + 1]));
     }
 }
 
@@ -64,204 +42,380 @@ static double ridge_noise(double x, int seed)
     return a + (c - a) * f;
 }
 
-// A range of hills or mountains: everything below the ridge line.
-static void ridge(BITMAP* b, int colour, int base, int height, double scale, int sharp, int seed)
+enum ridge_kind { hills, peaks, treeline, rocks };
+
+static int ridge_top(ridge_kind kind, int x, int base, int height, double scale, int seed)
 {
+    double n = ridge_noise(x / scale, seed) * 0.7 + ridge_noise(x / (scale / 4), seed + 1) * 0.3;
+    if (kind == peaks) n = 1.0 - std::fabs(ridge_noise(x / scale, seed) * 2 - 1) * 0.8 - ridge_noise(x / (scale / 5), seed + 1) * 0.2;
+    int top = base - (int)(n * height);
+    if (kind == treeline) {
+        // Round tree crowns along the ridge.
+        int cell = 18, cx = x % cell - cell / 2;
+        int r = 7 + (int)(hash_noise(x / cell, 3, seed) * 5);
+        int bump = cx * cx < r * r ? (int)std::sqrt((double)(r * r - cx * cx)) : 0;
+        top -= bump;
+    }
+    if (kind == rocks) top -= (int)(hash_noise(x / 6, 4, seed) * 6);
+    return top;
+}
+
+// A range of hills, peaks, trees or rocks: filled below its ridge, with a
+// lit rim on the slopes that face the light and optional snow above snow_y.
+static void ridge(BITMAP* b, int colour, int rim, ridge_kind kind, int base, int height, double scale, int seed, int snow_y = -1)
+{
+    int prev = ridge_top(kind, -1, base, height, scale, seed);
     for (int x = 0; x < bg_w; x++) {
-        double n = ridge_noise(x / scale, seed) * 0.65 + ridge_noise(x / (scale / 3), seed + 1) * 0.35;
-        if (sharp) n = 1.0 - std::fabs(n * 2 - 1) * 0.9;
-        int top = base - (int)(n * height);
+        int top = ridge_top(kind, x, base, height, scale, seed);
         vline(b, x, top, bg_h - 1, pcol(colour));
+        int lit = top <= prev ? 3 : 1;
+        for (int y = top; y < top + lit; y++) put(b, x, y, rim);
+        if (snow_y >= 0 && top < snow_y) {
+            int depth = (snow_y - top) / 3 + (int)(ridge_noise(x / 7.0, seed + 6) * 12);
+            for (int y = top; y < top + depth && y < bg_h; y++) put(b, x, y, y == top + depth - 1 ? grey_light : white);
+        }
+        prev = top;
     }
 }
 
-static void dots(BITMAP* b, int count, int y1, int y2, int colour, int seed)
+static void stars(BITMAP* b, int count, int y1, int y2, int colour, int seed)
 {
     for (int i = 0; i < count; i++) {
         int x = (int)(hash_noise(i, 1, seed) * bg_w), y = y1 + (int)(hash_noise(i, 2, seed) * (y2 - y1));
         put(b, x, y, colour);
-        if (hash_noise(i, 3, seed) > 0.85) put(b, x + 1, y, colour), put(b, x, y + 1, colour);
+        if (hash_noise(i, 3, seed) > 0.9) put(b, x - 1, y, colour), put(b, x + 1, y, colour), put(b, x, y - 1, colour), put(b, x, y + 1, colour);
     }
 }
 
-static void cloud(BITMAP* b, int x, int y, int w, int colour, int shade)
+// A puffy cloud: overlapping discs, lit on top, a shaded flat base.
+static void cloud(BITMAP* b, int x, int y, int w, int light, int base, int shade)
 {
-    for (int i = 0; i < 5; i++) {
-        int cx = x + w * i / 5, r = w / 6 + (int)(hash_noise(x, i, 77) * w / 8);
-        circlefill(b, cx, y - r / 3, r, pcol(colour));
+    for (int i = 0; i < 6; i++) {
+        int cx = x + w * i / 6 + w / 12, r = w / 7 + (int)(hash_noise(x + i, y, 77) * w / 9);
+        if (i == 0 || i == 5) r = r * 2 / 3;
+        circlefill(b, cx, y - r / 3, r, pcol(light));
+        circlefill(b, cx + 2, y - r / 3 + 3, r - 2, pcol(base));
     }
-    rectfill(b, x - w / 8, y, x + w, y + w / 10, pcol(colour));
-    hline(b, x - w / 8, y + w / 10, x + w, pcol(shade));
+    for (int yy = y; yy < y + 8; yy++)
+        for (int xx = x; xx < x + w; xx++) put(b, xx, yy, yy < y + 4 ? base : dither_pick(xx, yy, 2, base, shade));
 }
 
-static void towers(BITMAP* b, int colour, int base, int count, int seed, int banners)
+static void castle_towers(BITMAP* b, int colour, int rim, int base, int count, int seed, int windows)
 {
     for (int i = 0; i < count; i++) {
-        int x = (int)(hash_noise(i, 5, seed) * (bg_w - 60)), w = 30 + (int)(hash_noise(i, 6, seed) * 40);
-        int h = 120 + (int)(hash_noise(i, 7, seed) * 220);
-        rectfill(b, x, base - h, x + w, bg_h - 1, pcol(colour));
-        for (int k = 0; k < w; k += 10) rectfill(b, x + k, base - h - 8, x + k + 5, base - h, pcol(colour));
-        triangle(b, x - 4, base - h - 8, x + w + 4, base - h - 8, x + w / 2, base - h - 8 - w, pcol(colour));
-        rectfill(b, x + w / 2 - 2, base - h + 30, x + w / 2 + 2, base - h + 40, pcol(banners ? gold : colour));
-        if (banners) rectfill(b, x + w / 2 - 1, base - h + 31, x + w / 2 + 1, base - h + 39, pcol(yellow));
+        int x = 20 + i * (bg_w - 60) / count + (int)(hash_noise(i, 6, seed) * 40), w = 34 + (int)(hash_noise(i, 6, seed) * 30);
+        int h = 140 + (int)(hash_noise(i, 7, seed) * 200);
+        int top = base - h;
+        rectfill(b, x, top, x + w, bg_h - 1, pcol(colour));
+        vline(b, x, top, bg_h - 1, pcol(rim));
+        triangle(b, x - 5, top, x + w + 5, top, x + w / 2, top - w - 10, pcol(colour));
+        line(b, x - 5, top, x + w / 2, top - w - 10, pcol(rim));
+        vline(b, x + w / 2, top - w - 24, top - w - 10, pcol(rim));
+        rectfill(b, x + w / 2 + 1, top - w - 24, x + w / 2 + 12, top - w - 18, pcol(blue_dark));
+        if (windows)
+            for (int k = 0; k < 3; k++) {
+                int wy = top + 30 + k * 50;
+                if (hash_noise(i, k, seed + 9) > 0.4) rectfill(b, x + w / 2 - 2, wy, x + w / 2 + 2, wy + 8, pcol(sand));
+            }
     }
 }
 
-static void stalactites(BITMAP* b, int colour, int max_len, int seed, int from_top)
+static void stalactites(BITMAP* b, int colour, int rim, int max_len, int seed)
 {
-    for (int i = 0; i < 60; i++) {
-        int x = (int)(hash_noise(i, 8, seed) * bg_w), w = 8 + (int)(hash_noise(i, 9, seed) * 30);
+    for (int i = 0; i < 70; i++) {
+        int x = (int)(hash_noise(i, 8, seed) * bg_w), w = 6 + (int)(hash_noise(i, 9, seed) * 26);
         int len = 30 + (int)(hash_noise(i, 10, seed) * max_len);
-        if (from_top) triangle(b, x - w, 0, x + w, 0, x, len, pcol(colour));
-        else triangle(b, x - w, bg_h - 1, x + w, bg_h - 1, x, bg_h - 1 - len, pcol(colour));
+        triangle(b, x - w, 0, x + w, 0, x, len, pcol(colour));
+        line(b, x - w, 0, x, len, pcol(rim));
+    }
+}
+
+static void crystals(BITMAP* b, int count, int y1, int y2, int seed)
+{
+    static const int hue[2][3] = {{pink, magenta_soft, purple}, {green_light, green, teal_dark}};
+    for (int i = 0; i < count; i++) {
+        int x = (int)(hash_noise(i, 30, seed) * bg_w), y = y1 + (int)(hash_noise(i, 31, seed) * (y2 - y1));
+        const int* h = hue[i & 1];
+        int len = 8 + (int)(hash_noise(i, 32, seed) * 14);
+        for (int k = -1; k <= 1; k++) {
+            int tx = x + k * 6, ty = y - len + std::abs(k) * 5;
+            triangle(b, tx - 3, y, tx + 3, y, tx, ty, pcol(h[1]));
+            line(b, tx - 3, y, tx, ty, pcol(h[0]));
+            line(b, tx + 3, y, tx, ty, pcol(h[2]));
+        }
     }
 }
 
 static void light_shafts(BITMAP* b, int colour, int seed)
 {
-    for (int i = 0; i < 6; i++) {
-        int x0 = (int)(hash_noise(i, 11, seed) * bg_w), w = 20 + (int)(hash_noise(i, 12, seed) * 40);
-        for (int y = 0; y < bg_h * 2 / 3; y++)
-            for (int x = x0 + y / 3; x < x0 + y / 3 + w - y / 20; x++)
-                if (x >= 0 && x < bg_w && ((x + y) & 1) == 0 && (y & 1) == 0) put(b, x, y, colour);
+    for (int i = 0; i < 7; i++) {
+        int x0 = (int)(hash_noise(i, 11, seed) * bg_w) - 100, w = 24 + (int)(hash_noise(i, 12, seed) * 40);
+        for (int y = 0; y < bg_h * 3 / 4; y++) {
+            int q = y < bg_h / 3 ? 2 : 1;
+            for (int x = x0 + y / 3; x < x0 + y / 3 + w; x++)
+                if (x >= 0 && x < bg_w && dither_pick(x, y, q, -1, 0) == 0) put(b, x, y, colour);
+        }
     }
 }
 
 static void aurora(BITMAP* b, int seed)
 {
     for (int x = 0; x < bg_w; x++) {
-        int y0 = 120 + (int)(std::sin(x / 90.0) * 40 + ridge_noise(x / 60.0, seed) * 40);
-        for (int y = y0; y < y0 + 60; y++)
-            if (((x + y) & 1) == 0 && (y - y0) < 60 - (int)(hash_noise(x / 4, 0, seed + 1) * 30))
-                put(b, x, y, (y - y0) < 20 ? green_light : green);
+        int y0 = 90 + (int)(std::sin(x / 110.0) * 40 + ridge_noise(x / 50.0, seed) * 40);
+        int len = 70 + (int)(ridge_noise(x / 23.0, seed + 1) * 60);
+        for (int y = y0; y < y0 + len; y++) {
+            int q = (y - y0) < len / 4 ? 3 : (y - y0) < len / 2 ? 2 : 1;
+            int c = dither_pick(x, y, q, -1, (y - y0) < 10 ? green_light : green);
+            if (c >= 0) put(b, x, y, c);
+        }
     }
 }
 
 static void bolt(BITMAP* b, int x, int y, int len, int seed)
 {
-    for (int i = 0; i < 10; i++) {
-        int nx = x + (int)((hash_noise(i, 13, seed) - 0.5) * 40), ny = y + len / 10;
+    for (int i = 0; i < 12; i++) {
+        int nx = x + (int)((hash_noise(i, 13, seed) - 0.5) * 50), ny = y + len / 12;
+        line(b, x - 1, y, nx - 1, ny, pcol(grey_light));
         line(b, x, y, nx, ny, pcol(white));
-        line(b, x + 1, y, nx + 1, ny, pcol(yellow));
+        line(b, x + 1, y, nx + 1, ny, pcol(grey_light));
+        if (i == 5) line(b, nx, ny, nx + 40, ny + 60, pcol(grey_light));
         x = nx, y = ny;
     }
 }
 
-static void trunks(BITMAP* b, int colour, int seed)
+static void trunks(BITMAP* b, int colour, int rim, int count, int width, int seed)
 {
-    for (int i = 0; i < 9; i++) {
-        int x = (int)(hash_noise(i, 14, seed) * bg_w), w = 14 + (int)(hash_noise(i, 15, seed) * 20);
+    for (int i = 0; i < count; i++) {
+        int x = (int)(hash_noise(i, 14, seed) * bg_w), w = width + (int)(hash_noise(i, 15, seed) * width);
         rectfill(b, x, 0, x + w, bg_h - 1, pcol(colour));
+        vline(b, x, 0, bg_h - 1, pcol(rim));
+        for (int y = 0; y < bg_h; y += 40) line(b, x + w / 2, y, x + w / 2 + 4, y + 14, pcol(rim));
     }
 }
 
-static void chimneys(BITMAP* b, int colour, int smoke, int seed)
+static void canopy(BITMAP* b, int colour, int rim, int depth, int seed)
+{
+    for (int i = 0; i < 60; i++) {
+        int x = i * 17 - 10, y = depth - 30 + (int)(hash_noise(i, 23, seed) * 50), r = 26 + (int)(hash_noise(i, 24, seed) * 20);
+        circlefill(b, x, y, r, pcol(rim));
+        circlefill(b, x + 3, y + 3, r - 1, pcol(colour));
+    }
+    rectfill(b, 0, 0, bg_w - 1, depth - 30, pcol(colour));
+    for (int i = 0; i < 40; i++) {
+        int x = (int)(hash_noise(i, 25, seed) * bg_w), len = 40 + (int)(hash_noise(i, 26, seed) * 160);
+        for (int y = depth; y < depth + len; y++) put(b, x + (int)(std::sin(y / 15.0 + i) * 3), y, colour);
+    }
+}
+
+static void falls(BITMAP* b, int x0, int w, int top, int seed)
+{
+    for (int x = x0; x < x0 + w; x++)
+        for (int y = top; y < bg_h; y++) {
+            double n = hash_noise(x, y / 12, seed) * 0.6 + hash_noise(x / 3, y / 40, seed + 1) * 0.4;
+            put(b, x, y, n > 0.7 ? white : n > 0.35 ? grey_light : grey);
+        }
+    for (int x = x0 - 30; x < x0 + w + 30; x++)
+        for (int y = bg_h - 140; y < bg_h - 100; y++)
+            if (hash_noise(x, y, seed + 2) > 0.6) put(b, x, y, grey_light);
+}
+
+static void factory(BITMAP* b, int colour, int rim, int seed)
 {
     for (int i = 0; i < 7; i++) {
-        int x = 40 + i * 135 + (int)(hash_noise(i, 16, seed) * 40), w = 24 + (int)(hash_noise(i, 17, seed) * 16);
-        int top = 260 + (int)(hash_noise(i, 18, seed) * 160);
+        int x = 20 + i * 140 + (int)(hash_noise(i, 16, seed) * 40), w = 26 + (int)(hash_noise(i, 17, seed) * 14);
+        int top = 220 + (int)(hash_noise(i, 18, seed) * 160);
         rectfill(b, x, top, x + w, bg_h - 1, pcol(colour));
-        for (int k = 0; k < 6; k++) circlefill(b, x + w / 2 + k * 12, top - 20 - k * 22, 12 + k * 3, pcol(smoke));
+        vline(b, x, top, bg_h - 1, pcol(rim));
+        rectfill(b, x - 3, top, x + w + 3, top + 6, pcol(rim));
+        for (int k = 0; k < 7; k++) {
+            int r = 10 + k * 4, cx = x + w / 2 + k * 14, cy = top - 16 - k * 24;
+            for (int yy = cy - r; yy <= cy + r; yy++)
+                for (int xx = cx - r; xx <= cx + r; xx++)
+                    if ((xx - cx) * (xx - cx) + (yy - cy) * (yy - cy) <= r * r && xx >= 0 && xx < bg_w && yy >= 0)
+                        if (dither_pick(xx, yy, k < 3 ? 3 : k < 5 ? 2 : 1, -1, 0) == 0) put(b, xx, yy, slate);
+        }
+    }
+    // A long hall with a saw-tooth roof and dim windows.
+    for (int x = 0; x < bg_w; x++) {
+        int top = 470 - (x % 60 < 40 ? (x % 60) / 2 : (60 - x % 60));
+        vline(b, x, top, bg_h - 1, pcol(slate_dark));
+        put(b, x, top, slate);
+    }
+    for (int x = 20; x < bg_w; x += 60) rectfill(b, x, 520, x + 24, 540, pcol((x / 60) % 3 ? navy : sand));
+}
+
+static void pipes(BITMAP* b, int y, int colour, int rim)
+{
+    rectfill(b, 0, y, bg_w - 1, y + 18, pcol(colour));
+    hline(b, 0, y + 2, bg_w - 1, pcol(rim));
+    for (int x = 40; x < bg_w; x += 160) {
+        rectfill(b, x, y - 3, x + 10, y + 21, pcol(rim));
+        rectfill(b, x + 70, y - 200, x + 86, y, pcol(colour));
+        vline(b, x + 72, y - 200, y, pcol(rim));
     }
 }
 
-static void paint_theme(BITMAP* b, const backdrop& d, int k)
+static void volcano_cone(BITMAP* b, int cx, int base, int h, int w, int seed)
 {
-    sky(b, d.sky);
-    switch (k) {
-    case 0:
-        cloud(b, 100, 120, 160, white, grey_light), cloud(b, 520, 80, 200, white, grey_light), cloud(b, 780, 180, 120, grey_light, grey);
-        ridge(b, d.far_col, 470, 130, 240, 0, d.seed);
-        ridge(b, d.mid_col, 560, 110, 160, 0, d.seed + 2);
-        ridge(b, d.near_col, 660, 70, 90, 0, d.seed + 4);
-        break;
-    case 1:
-        ridge(b, d.far_col, 520, 160, 120, -1, d.seed);
-        stalactites(b, d.far_col, 200, d.seed, -1);
-        dots(b, 90, 100, 650, purple, d.seed + 5);
-        dots(b, 60, 100, 650, teal_dark, d.seed + 6);
-        stalactites(b, d.near_col, 120, d.seed + 7, -1);
-        ridge(b, d.near_col, 680, 90, 80, -1, d.seed + 8);
-        break;
-    case 2:
-        light_shafts(b, blue, d.seed);
-        ridge(b, d.far_col, 560, 120, 200, 0, d.seed);
-        for (int i = 0; i < 40; i++) {
-            int x = (int)(hash_noise(i, 19, d.seed) * bg_w), h = 80 + (int)(hash_noise(i, 20, d.seed) * 140);
-            for (int y = 0; y < h; y++) put(b, x + (int)(std::sin(y / 12.0 + i) * 4), bg_h - 60 - y, green_dark);
+    for (int x = cx - w; x <= cx + w; x++) {
+        double t = std::fabs((double)(x - cx)) / w;
+        int top = base - (int)(h * (1 - t) * (1 - t * 0.3)) + (int)(hash_noise(x / 5, 2, seed) * 6);
+        if (std::abs(x - cx) < w / 10) top = base - (int)(h * 0.88);
+        vline(b, x, top, bg_h - 1, pcol(plum_dark));
+        put(b, x, top, x < cx ? brown : red_dark);
+        if (std::abs(x - cx) < w / 10) {
+            put(b, x, top, orange), put(b, x, top + 1, red), put(b, x, top + 2, red_dark);
         }
-        dots(b, 120, 0, 600, blue, d.seed + 3);
-        ridge(b, d.near_col, 680, 60, 100, 0, d.seed + 2);
-        break;
-    case 3:
-        dots(b, 200, 0, 300, grey_light, d.seed);
-        aurora(b, d.seed);
-        ridge(b, d.far_col, 500, 260, 220, -1, d.seed + 1);
-        ridge(b, grey, 540, 200, 140, -1, d.seed + 2);
-        ridge(b, d.near_col, 650, 90, 100, 0, d.seed + 3);
-        break;
-    case 4:
-        chimneys(b, d.far_col, grey, d.seed);
-        dither_rect(b, 0, 420, bg_w - 1, 460, pcol(grey), pcol(slate));
-        ridge(b, d.mid_col, 600, 40, 300, 0, d.seed + 1);
-        for (int i = 0; i < 5; i++) rectfill(b, 0, 600 + i * 22, bg_w - 1, 608 + i * 22, pcol(d.near_col));
-        break;
-    case 5:
-        dots(b, 300, 0, 700, grey, d.seed);
-        triangle(b, 280, 620, 700, 620, 490, 220, pcol(d.far_col));
-        rectfill(b, 460, 220, 520, 240, pcol(d.far_col));
-        dither_rect(b, 462, 222, 518, 232, pcol(red_dark), pcol(d.far_col));
-        ridge(b, d.far_col, 640, 60, 200, 0, d.seed + 1);
-        ridge(b, d.near_col, 690, 60, 90, -1, d.seed + 2);
-        break;
-    case 6:
-        dots(b, 220, 0, 400, grey_light, d.seed);
-        circlefill(b, 760, 130, 46, pcol(grey_light));
-        circlefill(b, 742, 120, 40, pcol(d.sky[0]));
-        towers(b, d.far_col, 560, 8, d.seed, 0);
-        towers(b, d.mid_col, 660, 5, d.seed + 1, -1);
-        ridge(b, d.near_col, 700, 30, 200, 0, d.seed + 2);
-        break;
-    case 7:
-        for (int i = 0; i < 6; i++) cloud(b, i * 170 - 40, 90 + (i % 3) * 50, 220, slate_dark, navy);
-        bolt(b, 620, 160, 380, d.seed);
-        ridge(b, d.far_col, 560, 140, 180, -1, d.seed + 1);
-        for (int i = 0; i < 400; i++) {
-            int x = (int)(hash_noise(i, 21, d.seed) * bg_w), y = (int)(hash_noise(i, 22, d.seed) * bg_h);
-            line(b, x, y, x - 3, y + 9, pcol(slate));
+    }
+    // Lava streaks down the near side.
+    for (int k = 0; k < 3; k++) {
+        int x = cx - w / 14 + k * w / 12, y = base - (int)(h * 0.86);
+        for (int i = 0; i < h / 2; i++) {
+            x += (int)((hash_noise(k, i / 8, seed + 4) - 0.5) * 3);
+            put(b, x, y + i, i < h / 6 ? red : red_dark);
         }
-        ridge(b, d.near_col, 680, 80, 90, 0, d.seed + 2);
-        break;
-    case 8:
-        ridge(b, d.far_col, 420, 140, 200, 0, d.seed);
-        for (int x = 400; x < 470; x++)
-            for (int y = 250; y < bg_h; y++)
-                if (hash_noise(x, (y / 6), d.seed) > 0.45) put(b, x, y, (x + y) & 1 ? grey_light : grey);
-        trunks(b, d.mid_col, d.seed + 1);
-        for (int i = 0; i < 30; i++) circlefill(b, i * 34, 10 + (int)(hash_noise(i, 23, d.seed) * 60), 50, pcol(d.near_col));
-        ridge(b, d.near_col, 700, 70, 80, 0, d.seed + 2);
-        break;
-    default:
-        dots(b, 260, 0, 450, white, d.seed);
-        dots(b, 80, 0, 450, yellow, d.seed + 1);
-        ridge(b, purple, 520, 160, 200, -1, d.seed + 2);
-        for (int i = 0; i < 5; i++) {
-            int x = 80 + i * 190, y = 180 + (i % 2) * 90;
-            ellipsefill(b, x, y, 60, 16, pcol(plum_dark));
-            triangle(b, x - 60, y, x + 60, y, x, y + 70, pcol(plum_dark));
-        }
-        towers(b, d.mid_col, 640, 3, d.seed + 3, 0);
-        ridge(b, d.near_col, 690, 60, 90, 0, d.seed + 4);
-        break;
     }
 }
+
+static void floating_island(BITMAP* b, int x, int y, int w)
+{
+    ellipsefill(b, x, y, w, w / 5, pcol(purple));
+    triangle(b, x - w, y, x + w, y, x + w / 5, y + w, pcol(plum_dark));
+    ellipsefill(b, x, y - 2, w, w / 6, pcol(green_dark));
+    hline(b, x - w + 8, y - 2 - w / 6, x + w - 8, pcol(green));
+}
+
+static void paint_theme(BITMAP* b, int k)
+{
+    switch (k) {
+    case 0: {  // meadow: green hills and clouds
+        static const int s[] = {blue_dark, blue, blue, grey_light};
+        sky(b, s, 4, 440);
+        cloud(b, 60, 140, 180, white, grey_light, grey), cloud(b, 420, 90, 240, white, grey_light, grey);
+        cloud(b, 760, 200, 150, white, grey_light, grey), cloud(b, 300, 260, 110, grey_light, grey_light, grey);
+        ridge(b, grey, grey_light, peaks, 470, 170, 260, 1, 330);
+        ridge(b, teal_dark, green_dark, treeline, 540, 90, 200, 3);
+        ridge(b, green_dark, green, hills, 610, 80, 160, 5);
+        ridge(b, teal_dark, green_dark, treeline, 690, 40, 90, 7);
+        break;
+    }
+    case 1: {  // cave: stalactites and glowing crystals
+        static const int s[] = {ink, ink, navy, navy};
+        sky(b, s, 4, 720);
+        ridge(b, slate_dark, slate, rocks, 520, 200, 110, 2);
+        stalactites(b, slate_dark, slate, 220, 11);
+        crystals(b, 26, 480, 700, 12);
+        stalactites(b, navy, slate_dark, 120, 13);
+        ridge(b, navy, slate_dark, rocks, 690, 90, 70, 14);
+        crystals(b, 10, 660, 715, 15);
+        break;
+    }
+    case 2: {  // lake: underwater light
+        static const int s[] = {blue, blue_dark, blue_dark, navy, navy};
+        sky(b, s, 5, 720);
+        light_shafts(b, blue, 21);
+        for (int i = 0; i < 50; i++) {
+            int x = (int)(hash_noise(i, 19, 22) * bg_w), h = 80 + (int)(hash_noise(i, 20, 22) * 180);
+            for (int y = 0; y < h; y++) {
+                int sx = x + (int)(std::sin(y / 14.0 + i) * 5);
+                put(b, sx, bg_h - 60 - y, teal_dark), put(b, sx + 1, bg_h - 60 - y, y % 20 < 3 ? green_dark : teal_dark);
+            }
+        }
+        ridge(b, slate_dark, slate, rocks, 650, 80, 120, 23);
+        stars(b, 120, 0, 640, blue, 24);
+        ridge(b, navy, slate_dark, rocks, 700, 50, 70, 25);
+        break;
+    }
+    case 3: {  // ice peak: aurora and snowy mountains
+        static const int s[] = {ink, navy, slate_dark, slate};
+        sky(b, s, 4, 520);
+        stars(b, 250, 0, 360, grey_light, 31);
+        aurora(b, 32);
+        ridge(b, slate, grey, peaks, 500, 260, 240, 33, 320);
+        ridge(b, slate_dark, slate, peaks, 580, 170, 150, 34, 470);
+        ridge(b, navy, slate_dark, hills, 670, 70, 110, 35, 620);
+        break;
+    }
+    case 4: {  // foundry: chimneys, pipes, haze
+        static const int s[] = {ink, plum_dark, navy, slate_dark};
+        sky(b, s, 4, 560);
+        factory(b, navy, slate_dark, 41);
+        pipes(b, 610, navy, slate_dark);
+        ridge(b, ink, navy, rocks, 710, 30, 200, 42);
+        break;
+    }
+    case 5: {  // volcano: red sky, ash, lava glow
+        static const int s[] = {ink, plum_dark, plum_dark, red_dark, brown};
+        sky(b, s, 5, 620);
+        stars(b, 400, 0, 700, grey, 51);
+        volcano_cone(b, 600, 620, 380, 380, 52);
+        ridge(b, ink, plum_dark, rocks, 650, 70, 150, 53);
+        ridge(b, ink, brown, rocks, 700, 40, 80, 54);
+        break;
+    }
+    case 6: {  // castle: towers, banners, night
+        static const int s[] = {ink, navy, navy, slate_dark};
+        sky(b, s, 4, 600);
+        stars(b, 260, 0, 420, grey_light, 61);
+        circlefill(b, 780, 120, 46, pcol(grey_light));
+        circlefill(b, 766, 112, 40, pcol(white));
+        circlefill(b, 752, 104, 38, pcol(ink));
+        castle_towers(b, slate_dark, slate, 560, 9, 62, 0);
+        castle_towers(b, navy, slate_dark, 660, 5, 63, -1);
+        ridge(b, ink, navy, hills, 700, 30, 200, 64);
+        break;
+    }
+    case 7: {  // storm: dark clouds and lightning
+        static const int s[] = {ink, ink, navy, slate_dark};
+        sky(b, s, 4, 600);
+        bolt(b, 640, 140, 420, 71);
+        for (int i = 0; i < 7; i++) cloud(b, i * 150 - 60, 110 + (i % 3) * 60, 240, slate_dark, navy, ink);
+        for (int i = 0; i < 6; i++) cloud(b, i * 180 - 20, 40 + (i % 2) * 30, 260, navy, ink, ink);
+        ridge(b, navy, slate_dark, peaks, 580, 140, 180, 72);
+        for (int i = 0; i < 500; i++) {
+            int x = (int)(hash_noise(i, 21, 73) * bg_w), y = 120 + (int)(hash_noise(i, 22, 73) * (bg_h - 120));
+            line(b, x, y, x - 3, y + 9, pcol(slate_dark));
+        }
+        ridge(b, navy, slate_dark, rocks, 690, 60, 90, 74);
+        break;
+    }
+    case 8: {  // jungle falls: canopy and a distant fall
+        static const int s[] = {teal_dark, green_dark, green_dark, teal_dark};
+        sky(b, s, 4, 720);
+        ridge(b, teal_dark, green_dark, peaks, 330, 120, 200, 81);
+        falls(b, 420, 60, 230, 82);
+        ridge(b, teal_dark, green_dark, treeline, 600, 60, 140, 83);
+        trunks(b, navy, teal_dark, 8, 14, 84);
+        canopy(b, ink, teal_dark, 90, 85);
+        ridge(b, ink, teal_dark, treeline, 700, 40, 80, 86);
+        break;
+    }
+    default: {  // dream: all worlds at once in a purple dusk
+        static const int s[] = {ink, plum_dark, purple, magenta_soft, pink};
+        sky(b, s, 5, 600);
+        stars(b, 260, 0, 420, white, 91);
+        stars(b, 60, 0, 360, yellow, 92);
+        circlefill(b, 200, 130, 40, pcol(pink));
+        circlefill(b, 188, 120, 36, pcol(skin));
+        ridge(b, purple, magenta_soft, peaks, 520, 220, 220, 93, 330);
+        for (int i = 0; i < 4; i++) floating_island(b, 140 + i * 230, 220 + (i % 2) * 90, 50 + (i % 3) * 12);
+        castle_towers(b, plum_dark, purple, 640, 3, 94, 0);
+        ridge(b, ink, plum_dark, treeline, 700, 50, 90, 95);
+        break;
+    }
+    }
+}
+
+static const char* const backdrop_names[10] = {
+    "meadow", "cave", "lake", "ice", "foundry", "volcano", "castle", "storm", "jungle", "dream",
+};
 
 BITMAP* paint_background(const std::string& name)
 {
     for (int k = 0; k < 10; k++)
-        if (name == std::string("bg ") + backdrops[k].name + ".bmp") {
+        if (name == std::string("bg ") + backdrop_names[k] + ".bmp") {
             BITMAP* b = create_bitmap(bg_w, bg_h);
-            paint_theme(b, backdrops[k], k);
+            paint_theme(b, k);
             return b;
         }
     return nullptr;

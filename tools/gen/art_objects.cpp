@@ -39,25 +39,31 @@ static BITMAP* finish_item(BITMAP* b, int frame, int gx, int gy)
     return b;
 }
 
+// A bunch of three crescent bananas fanned out, the stalks meeting at the top right.
 static BITMAP* bananas(int frame)
 {
-    static const int ramp[4] = {white, yellow, pal::tan, brown_light};
     BITMAP* b = new_canvas(32, 32);
-    int y0 = 12 + bob(frame);
-    for (int k = 0; k < 3; k++) {
+    int y0 = bob(frame);
+    for (int k = 2; k >= 0; k--) {
         BITMAP* one = new_canvas(32, 32);
-        for (int a = 0; a <= 20; a++) {
-            double t = a / 20.0 * 3.14159 * 0.8 + 0.3;
-            int x = 16 + (int)std::lround(std::cos(t + 1.6) * 10) + (k - 1) * 3;
-            int y = y0 + (int)std::lround(std::sin(t) * 8) + k * 2;
-            disc(one, x, y, 2, yellow);
-        }
-        light_opaque(one, ramp, 5, y0, 26, y0 + 14);
+        double cx = 13 + k * 3, cy = 6 + y0 + k * 3, r = 12 - k;
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 32; x++) {
+                double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
+                double a = std::atan2(dy, dx);  // 0 right, pi/2 down
+                if (a < 0.25 || a > 2.7) continue;
+                double thick = 1.5 + 3.5 * std::sin((a - 0.25) / 2.45 * 3.14159);
+                if (d > r || d < r - thick) continue;
+                double t = (d - (r - thick)) / thick;  // 0 inner edge .. 1 outer edge
+                int c = t < 0.2 ? white : t < 0.75 ? yellow : pal::tan;
+                if (a > 2.55 || a < 0.35) c = brown;
+                put(one, x, y, c);
+            }
+        ink_outline(one);
         stamp(b, one, 0, 0);
         destroy_bitmap(one);
     }
-    box(b, 22, y0 - 2, 24, y0 + 1, brown);
-    return finish_item(b, frame, 11, y0 + 3);
+    return finish_item(b, frame, 11, 20 + y0);
 }
 
 static BITMAP* apple(int frame)
@@ -339,10 +345,11 @@ static BITMAP* filled_block(const int ramp[4])
 // cell crests that scroll four pixels a frame.
 static int water_body_colour(int x, int y, int shift)
 {
-    double n = tile_noise(x + shift, y, 8, 301);
-    int c = n > 0.72 ? blue : blue_dark;
-    if (n > 0.68 && n <= 0.72 && ((x + y) & 1)) c = blue;
-    return c;
+    // Short light ripples on a deep body, in rows 8 pixels apart.
+    int row = y / 8, rx = ((x + shift + row * 11) % 32 + 32) % 32;
+    if (y % 8 == 4 && rx < 6 + (int)(hash_noise(row, 0, 301) * 6)) return blue;
+    if (y % 8 == 4 && rx < 9 + (int)(hash_noise(row, 0, 301) * 6) && (x & 1)) return blue;
+    return blue_dark;
 }
 
 static BITMAP* water(int frame, int surface)
@@ -364,17 +371,23 @@ static BITMAP* water(int frame, int surface)
     return b;
 }
 
+// Falling water: vertical streaks, each column with its own phase and
+// length, moving down 2 pixels a frame and repeating every 16 frames.
 static BITMAP* waterfall(int frame)
 {
     BITMAP* b = new_canvas(32, 32);
-    for (int y = 0; y < 32; y++)
-        for (int x = 0; x < 32; x++) {
-            int yy = ((y - frame * 2) % 32 + 32) % 32;
-            double n = tile_noise(x * 4, yy, 16, 401) * 0.5 + hash_noise(x, yy / 4, 402) * 0.5;
-            int c = n > 0.74 ? white : n > 0.55 ? cyan : n > 0.3 ? blue : blue_dark;
-            if (x == 0 || x == 31) c = blue_dark;
+    for (int x = 0; x < 32; x++) {
+        int phase = (int)(hash_noise(x, 0, 401) * 32), len = 4 + (int)(hash_noise(x, 1, 401) * 10);
+        int base = (x % 5 == 0 || x == 0 || x == 31) ? blue_dark : blue;
+        for (int y = 0; y < 32; y++) {
+            int yy = ((y - frame * 2 + phase) % 32 + 32) % 32;
+            int c = base;
+            if (yy < len) c = cyan;
+            if (yy < 2 && len > 8) c = white;
+            if (yy >= 16 && yy < 16 + len / 3) c = base == blue ? cyan : blue;
             put(b, x, y, c);
         }
+    }
     return b;
 }
 

@@ -51,13 +51,17 @@ static BITMAP* big_digit(int d)
 {
     int tones[20];
     for (int i = 0; i < 20; i++) tones[i] = i < 9 ? pal::white : i < 15 ? pal::grey_light : pal::grey;
-    BITMAP* b = new_canvas(16, 22);
+    BITMAP* b = new_canvas(17, 22);
     draw_pattern(b, big_digits[d], 1, 1, 2, tones);
-    // A lit edge on the top-left of each stroke, a shade on the bottom-right.
-    BITMAP* face = create_bitmap(16, 22);
-    blit(b, face, 0, 0, 0, 0, 16, 22);
+    // Thicker upright strokes: each one grows a pixel to the right.
     for (int y = 1; y < 21; y++)
-        for (int x = 1; x < 15; x++) {
+        for (int x = 15; x >= 2; x--)
+            if (is_clear(b, x, y) && !is_clear(b, x - 1, y)) putpixel(b, x, y, getpixel(b, x - 1, y)), x--;
+    // A lit edge on the top-left of each stroke, a shade on the bottom-right.
+    BITMAP* face = create_bitmap(17, 22);
+    blit(b, face, 0, 0, 0, 0, 17, 22);
+    for (int y = 1; y < 21; y++)
+        for (int x = 1; x < 16; x++) {
             if (is_clear(face, x, y)) continue;
             if (is_clear(face, x + 1, y) && is_clear(face, x, y + 1) == 0 && y > 10) put(b, x, y, pal::slate);
             else if (is_clear(face, x, y + 1) && y > 4) put(b, x, y, pal::grey);

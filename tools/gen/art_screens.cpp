@@ -122,13 +122,16 @@ static BITMAP* ending()
     dither_rect(b, 390, 150, 550, 210, pcol(blue), pcol(grey_light));
     disc(b, 500, 120, 22, yellow);
     box(b, 468, 70, 472, 210, brown_light), box(b, 390, 138, 550, 142, brown_light);
-    // The bed.
-    box(b, 60, 300, 340, 380, brown_light);
-    box(b, 60, 240, 80, 400, brown), box(b, 320, 280, 340, 400, brown);
-    box(b, 80, 290, 320, 330, white);
-    box(b, 160, 300, 320, 350, blue_dark);
-    box(b, 160, 300, 320, 306, blue);
-    hero(b, "player front.bmp", 80, 190, 3);
+    // The bed: the hero sits up against the pillow, the blanket over his legs.
+    box(b, 60, 200, 80, 400, brown), box(b, 320, 280, 340, 400, brown);
+    box(b, 60, 200, 80, 204, brown_light);
+    box(b, 80, 320, 320, 380, brown_light);
+    box(b, 80, 300, 320, 330, white);
+    box(b, 82, 236, 190, 300, grey_light), box(b, 82, 236, 190, 242, white);
+    hero(b, "player front.bmp", 90, 212, 3);
+    box(b, 70, 296, 330, 372, blue_dark);
+    box(b, 70, 296, 330, 302, blue);
+    for (int x = 80; x < 330; x += 20) vline(b, x, 304, 372, pcol(navy));
     // Ten empty vials on the shelf.
     box(b, 380, 260, 600, 266, brown_light);
     for (int i = 0; i < 10; i++) {

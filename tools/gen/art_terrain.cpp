@@ -30,20 +30,20 @@ static const theme_look themes[10] = {
      {brown, brown, plum_dark, plum_dark}, tex_dirt, top_grass, 11},
     {"cave", {grey, slate, slate_dark, navy}, ink, {grey_light, grey, slate, slate_dark}, navy,
      {slate_dark, slate_dark, navy, navy}, tex_stone, top_crust, 23},
-    {"lake", {skin_dark, brown_light, brown, plum_dark}, plum_dark, {sand, pal::tan, skin_dark, brown_light}, brown,
-     {teal_dark, teal_dark, navy, navy}, tex_dirt, top_sand, 37},
+    {"lake", {grey_light, grey, slate, slate_dark}, navy, {sand, pal::tan, skin_dark, brown_light}, brown,
+     {teal_dark, teal_dark, navy, navy}, tex_stone, top_sand, 37},
     {"ice", {cyan, blue, blue_dark, navy}, navy, {white, grey_light, cyan, blue}, blue_dark,
      {blue_dark, blue_dark, navy, navy}, tex_ice, top_ice, 41},
-    {"foundry", {grey, slate, slate_dark, navy}, ink, {grey_light, grey, slate, slate_dark}, navy,
+    {"foundry", {grey_light, grey, slate, slate_dark}, navy, {white, grey_light, grey, slate}, slate_dark,
      {slate_dark, slate_dark, navy, navy}, tex_plates, top_tread, 53},
     {"volcano", {brown_light, brown, plum_dark, ink}, ink, {grey, slate, slate_dark, navy}, ink,
      {plum_dark, plum_dark, ink, ink}, tex_basalt, top_crust, 67},
     {"castle", {grey_light, grey, slate, slate_dark}, navy, {white, grey_light, grey, slate}, slate_dark,
      {slate, slate, slate_dark, slate_dark}, tex_bricks, top_caps, 71},
-    {"storm", {slate, slate_dark, navy, ink}, ink, {white, grey_light, grey, slate}, slate_dark,
+    {"storm", {grey, slate, slate_dark, navy}, ink, {white, grey_light, grey, slate}, slate_dark,
      {navy, navy, ink, ink}, tex_stone, top_cloud, 83},
-    {"jungle", {green, green_dark, teal_dark, ink}, ink, {green_light, green, green_dark, teal_dark}, teal_dark,
-     {teal_dark, teal_dark, ink, ink}, tex_roots, top_leaves, 97},
+    {"jungle", {skin_dark, brown_light, brown, plum_dark}, plum_dark, {green_light, green, green_dark, teal_dark}, teal_dark,
+     {brown, brown, plum_dark, plum_dark}, tex_roots, top_leaves, 97},
     {"dream", {pink, magenta_soft, purple, plum_dark}, plum_dark, {white, skin, pink, magenta_soft}, magenta_soft,
      {purple, purple, plum_dark, plum_dark}, tex_candy, top_cloud, 101},
 };
@@ -65,8 +65,9 @@ static double body_value(const theme_look& t, int x, int y)
     switch (t.tex) {
     case tex_dirt: {
         double v = 1.0 + n * 1.3;
-        double p = hash_noise(x / 3, y / 3, t.seed + 2);
-        if (p > 0.93 && (x % 3) != 2 && (y % 3) != 2) v = ((x % 3) == 0 && (y % 3) == 0) ? 0 : 0.6;
+        double p = hash_noise(x / 4, y / 4, t.seed + 2);
+        if (p > 0.9 && (x % 4) == 1 && (y % 4) == 1) v = 0.0;
+        if (p > 0.9 && (x % 4) == 2 && (y % 4) == 2) v = 2.6;
         return v;
     }
     case tex_stone:
@@ -103,7 +104,7 @@ static double body_value(const theme_look& t, int x, int y)
         return 1.3 + n * 0.4;
     }
     case tex_ice: {
-        double v = 0.9 + n * 1.4;
+        double v = 1.3 + n * 1.3;
         int d = (x + 2 * y) % 32;
         if (d == 5 && n > 0.35) return 0.0;
         if (d == 6 && n > 0.35) return 2.6;
