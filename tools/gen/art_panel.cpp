@@ -133,8 +133,12 @@ static BITMAP* lifebar_icon()
         if (4 + in <= 23 - in) hline(b, 4 + in, y, 23 - in, pcol(pal::grey_light));
     }
     light_opaque(b, steel, 4, 1, 23, 22);
-    pink_heart(b, 14, 10, 3);
     ink_outline(b);
+    BITMAP* h = new_canvas(28, 24);
+    pink_heart(h, 14, 11, 4);
+    ink_outline(h);
+    stamp(b, h, 0, 0);
+    destroy_bitmap(h);
     return b;
 }
 

@@ -36,13 +36,26 @@ static void logo(BITMAP* b, int cy)
             if (getpixel(b, xx, yy) == pcol(white)) putpixel(b, xx, yy, pcol(yy < y + 8 * scale ? grey_light : cyan));
 }
 
-// A scene behind the titles: the meadow backdrop fitted to 640 x 480.
-static BITMAP* meadow_scene()
+// A calm dusk behind the titles: sky bands with checker seams, stars, and
+// low hills along the bottom, so the menu and the help box stay readable.
+static BITMAP* dusk_scene()
 {
+    static const int bands[5] = {ink, plum_dark, purple, magenta_soft, pink};
     BITMAP* b = create_bitmap(640, 480);
-    BITMAP* bg = paint_background("bg dream.bmp");
-    stretch_blit(bg, b, 0, 0, bg->w, bg->h, 0, 0, 640, 480);
-    destroy_bitmap(bg);
+    for (int i = 0; i < 5; i++) {
+        box(b, 0, i * 90, 639, i * 90 + 89, bands[i]);
+        if (i > 0) dither_rect(b, 0, i * 90 - 4, 639, i * 90 + 3, pcol(bands[i - 1]), pcol(bands[i]));
+    }
+    for (int i = 0; i < 160; i++) {
+        int x = (int)(hash_noise(i, 1, 900) * 640), y = (int)(hash_noise(i, 2, 900) * 300);
+        put(b, x, y, hash_noise(i, 3, 900) > 0.8 ? yellow : white);
+    }
+    for (int x = 0; x < 640; x++) {
+        int far = 420 - (int)(40 * (0.5 + 0.5 * std::sin(x / 70.0)) + 20 * hash_noise(x / 40, 0, 901));
+        int near = 455 - (int)(20 * (0.5 + 0.5 * std::sin(x / 45.0 + 2)));
+        vline(b, x, far, 479, pcol(purple)), put(b, x, far, magenta_soft);
+        vline(b, x, near, 479, pcol(plum_dark)), put(b, x, near, purple);
+    }
     return b;
 }
 
@@ -72,19 +85,24 @@ static void hero(BITMAP* b, const char* pose, int x, int y, int scale)
 
 static BITMAP* title()
 {
-    BITMAP* b = meadow_scene();
+    BITMAP* b = dusk_scene();
     logo(b, 150);
-    hero(b, "player right 1.bmp", 150, 250, 4);
-    vial(b, 420, 300, 3);
-    outlined_text(b, 320 - text_width("A fever dream in ten worlds", 2) / 2, 400, "A fever dream in ten worlds", grey_light, ink, 2);
+    hero(b, "player right 1.bmp", 110, 200, 4);
+    vial(b, 430, 270, 3);
+    outlined_text(b, 320 - text_width("A fever dream in ten worlds", 2) / 2, 436, "A fever dream in ten worlds", white, ink, 2);
     return b;
 }
 
 static BITMAP* menu()
 {
-    BITMAP* b = meadow_scene();
+    BITMAP* b = dusk_scene();
     logo(b, 84);
     static const char* const entries[4] = {"New Game", "Continue", "How to Play", "Quit"};
+    // A dark plate behind the entries, with a lit top-left rim.
+    box(b, 88, 170, 310, 258, navy);
+    dither_rect(b, 88, 170, 310, 258, pcol(navy), pcol(ink));
+    rect(b, 88, 170, 310, 258, pcol(slate_dark));
+    hline(b, 89, 171, 309, pcol(slate)), vline(b, 89, 171, 257, pcol(slate));
     // Each entry's text is centred on the pointer's middle row (y 188, 208, ...).
     for (int i = 0; i < 4; i++) {
         int cy = 180 + 20 * i + 8, y = cy - 11;
