@@ -3,6 +3,7 @@
 // the picture less 8 pixels wide and 4 high). Kinds that animate through
 // four frames show frames 1, 2, 3, 2 in play, so the fourth is a spare
 // in-between pose.
+#include "art_common.h"
 #include "painters.h"
 #include "palette.h"
 
@@ -522,11 +523,8 @@ const enemy_art kinds[] = {
 BITMAP* paint_enemy(const std::string& name)
 {
     for (const enemy_art& k : kinds) {
-        std::string prefix = std::string("enemy ") + k.kind + " ";
-        if (name.size() != prefix.size() + 5 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (name.compare(prefix.size() + 1, 4, ".bmp") != 0) return nullptr;
-        int n = name[prefix.size()] - '0';
-        if (n < 1 || n > k.frames) return nullptr;
+        int n = frame_number(name, std::string("enemy ") + k.kind);
+        if (n < 1 || n > k.frames) continue;
         BITMAP* painted = new_canvas(k.w, k.h);
         k.paint(painted, n - 1);
         BITMAP* b = new_canvas(k.w, k.h);

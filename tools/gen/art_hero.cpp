@@ -5,6 +5,7 @@
 // The body box of every 34 x 50 pose is 20 x 45 at (6, 3): parts are filled
 // one pixel inside it and the ink outline brings them out to its edges, so
 // the boots' outline lies on row 47.
+#include "art_common.h"
 #include "painters.h"
 #include "palette.h"
 
@@ -392,16 +393,6 @@ BITMAP* deathstar_picture()
     return b;
 }
 
-// "3" from "player left 3.bmp": the number just before the extension, or 0.
-int trailing_number(const std::string& name, const std::string& prefix)
-{
-    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
-    std::string rest = name.substr(prefix.size());
-    if (rest.size() != 5 || rest.compare(1, 4, ".bmp") != 0) return 0;
-    if (rest[0] < '1' || rest[0] > '9') return 0;
-    return rest[0] - '0';
-}
-
 BITMAP* side_picture(int n, bool right)
 {
     BITMAP* b = new_canvas(hero_w, hero_h);
@@ -423,13 +414,13 @@ BITMAP* paint_hero(const std::string& name)
     if (name == "player death.bmp") return death_picture();
     if (name == "player in cannon.bmp") return cannon_picture();
     if (name == "deathstar.bmp") return deathstar_picture();
-    int n = trailing_number(name, "player left ");
+    int n = frame_number(name, "player left");
     if (n >= 1 && n <= 7) return side_picture(n, false);
-    n = trailing_number(name, "player right ");
+    n = frame_number(name, "player right");
     if (n >= 1 && n <= 7) return side_picture(n, true);
-    n = trailing_number(name, "player swim ");
+    n = frame_number(name, "player swim");
     if (n >= 1 && n <= 5) return front_picture(swim_poses[n - 1]);
-    n = trailing_number(name, "player climbing ");
+    n = frame_number(name, "player climbing");
     if (n >= 1 && n <= 3) return climb_picture(n - 1);
     return nullptr;
 }
