@@ -361,7 +361,8 @@ BITMAP* cannon_picture()
     BITMAP* full = new_canvas(hero_w, hero_h);
     draw_front(full, front_idle);
     BITMAP* b = new_canvas(32, 92);
-    blit(full, b, 0, 3, 0, 0, 32, 26);
+    blit(full, b, 0, 3, 0, 0, 32, 18);
+    blit(full, b, 11, 21, 11, 18, 10, 8);  // only as much chest as fits the muzzle
     destroy_bitmap(full);
     outline(b, pcol(pal::ink));
     return b;
