@@ -223,7 +223,7 @@ static void factory(BITMAP* b, int colour, int rim, int seed)
 {
     for (int i = 0; i < 7; i++) {
         int x = 20 + i * 140 + (int)(hash_noise(i, 16, seed) * 40), w = 26 + (int)(hash_noise(i, 17, seed) * 14);
-        int top = 220 + (int)(hash_noise(i, 18, seed) * 160);
+        int top = 150 + (int)(hash_noise(i, 18, seed) * 150);
         rectfill(b, x, top, x + w, bg_h - 1, pcol(colour));
         vline(b, x, top, bg_h - 1, pcol(rim));
         rectfill(b, x - 3, top, x + w + 3, top + 6, pcol(rim));
@@ -237,11 +237,11 @@ static void factory(BITMAP* b, int colour, int rim, int seed)
     }
     // A long hall with a saw-tooth roof and dim windows.
     for (int x = 0; x < bg_w; x++) {
-        int top = 470 - (x % 60 < 40 ? (x % 60) / 2 : (60 - x % 60));
+        int top = 390 - (x % 60 < 40 ? (x % 60) / 2 : (60 - x % 60));
         vline(b, x, top, bg_h - 1, pcol(slate_dark));
         put(b, x, top, slate);
     }
-    for (int x = 20; x < bg_w; x += 60) rectfill(b, x, 520, x + 24, 540, pcol((x / 60) % 3 ? navy : sand));
+    for (int x = 20; x < bg_w; x += 60) rectfill(b, x, 440, x + 24, 460, pcol((x / 60) % 3 ? navy : sand));
 }
 
 static void pipes(BITMAP* b, int y, int colour, int rim)
@@ -290,23 +290,23 @@ static void paint_theme(BITMAP* b, int k)
     switch (k) {
     case 0: {  // meadow: green hills and clouds
         static const int s[] = {blue_dark, blue, blue, grey_light};
-        sky(b, s, 4, 440);
+        sky(b, s, 4, 360);
         cloud(b, 60, 140, 180, white, grey_light, grey), cloud(b, 420, 90, 240, white, grey_light, grey);
         cloud(b, 760, 200, 150, white, grey_light, grey), cloud(b, 300, 260, 110, grey_light, grey_light, grey);
-        ridge(b, grey, grey_light, peaks, 470, 170, 260, 1, 330);
-        ridge(b, teal_dark, green_dark, treeline, 540, 90, 200, 3);
-        ridge(b, green_dark, green, hills, 610, 80, 160, 5);
-        ridge(b, teal_dark, green_dark, treeline, 690, 40, 90, 7);
+        ridge(b, grey, grey_light, peaks, 380, 170, 260, 1, 240);
+        ridge(b, teal_dark, green_dark, treeline, 450, 90, 200, 3);
+        ridge(b, green_dark, green, hills, 520, 80, 160, 5);
+        ridge(b, teal_dark, green_dark, treeline, 600, 40, 90, 7);
         break;
     }
     case 1: {  // cave: stalactites and glowing crystals
         static const int s[] = {ink, ink, navy, navy};
         sky(b, s, 4, 720);
-        ridge(b, slate_dark, slate, rocks, 520, 200, 110, 2);
+        ridge(b, slate_dark, slate, rocks, 430, 200, 110, 2);
         stalactites(b, slate_dark, slate, 220, 11);
-        crystals(b, 26, 480, 700, 12);
+        crystals(b, 26, 400, 640, 12);
         stalactites(b, navy, slate_dark, 120, 13);
-        ridge(b, navy, slate_dark, rocks, 690, 90, 70, 14);
+        ridge(b, navy, slate_dark, rocks, 600, 90, 70, 14);
         crystals(b, 10, 660, 715, 15);
         break;
     }
@@ -321,86 +321,86 @@ static void paint_theme(BITMAP* b, int k)
                 put(b, sx, bg_h - 60 - y, teal_dark), put(b, sx + 1, bg_h - 60 - y, y % 20 < 3 ? green_dark : teal_dark);
             }
         }
-        ridge(b, slate_dark, slate, rocks, 650, 80, 120, 23);
+        ridge(b, slate_dark, slate, rocks, 560, 80, 120, 23);
         stars(b, 120, 0, 640, blue, 24);
-        ridge(b, navy, slate_dark, rocks, 700, 50, 70, 25);
+        ridge(b, navy, slate_dark, rocks, 610, 50, 70, 25);
         break;
     }
     case 3: {  // ice peak: aurora and snowy mountains
         static const int s[] = {ink, navy, slate_dark, slate};
-        sky(b, s, 4, 520);
+        sky(b, s, 4, 440);
         stars(b, 250, 0, 360, grey_light, 31);
         aurora(b, 32);
-        ridge(b, slate, grey, peaks, 500, 260, 240, 33, 320);
-        ridge(b, slate_dark, slate, peaks, 580, 170, 150, 34, 470);
-        ridge(b, navy, slate_dark, hills, 670, 70, 110, 35, 620);
+        ridge(b, slate, grey, peaks, 410, 260, 240, 33, 230);
+        ridge(b, slate_dark, slate, peaks, 490, 170, 150, 34, 380);
+        ridge(b, navy, slate_dark, hills, 580, 70, 110, 35, 530);
         break;
     }
     case 4: {  // foundry: chimneys, pipes, haze
         static const int s[] = {ink, plum_dark, navy, slate_dark};
-        sky(b, s, 4, 560);
+        sky(b, s, 4, 480);
         factory(b, navy, slate_dark, 41);
-        pipes(b, 610, navy, slate_dark);
-        ridge(b, ink, navy, rocks, 710, 30, 200, 42);
+        pipes(b, 530, navy, slate_dark);
+        ridge(b, ink, navy, rocks, 620, 30, 200, 42);
         break;
     }
     case 5: {  // volcano: red sky, ash, lava glow
         static const int s[] = {ink, plum_dark, plum_dark, red_dark, brown};
-        sky(b, s, 5, 620);
+        sky(b, s, 5, 540);
         stars(b, 400, 0, 700, grey, 51);
-        volcano_cone(b, 600, 620, 380, 380, 52);
-        ridge(b, ink, plum_dark, rocks, 650, 70, 150, 53);
-        ridge(b, ink, brown, rocks, 700, 40, 80, 54);
+        volcano_cone(b, 600, 540, 360, 380, 52);
+        ridge(b, ink, plum_dark, rocks, 560, 70, 150, 53);
+        ridge(b, ink, brown, rocks, 610, 40, 80, 54);
         break;
     }
     case 6: {  // castle: towers, banners, night
         static const int s[] = {ink, navy, navy, slate_dark};
-        sky(b, s, 4, 600);
+        sky(b, s, 4, 520);
         stars(b, 260, 0, 420, grey_light, 61);
         circlefill(b, 780, 120, 46, pcol(grey_light));
         circlefill(b, 766, 112, 40, pcol(white));
         circlefill(b, 752, 104, 38, pcol(ink));
-        castle_towers(b, slate_dark, slate, 560, 9, 62, 0);
-        castle_towers(b, navy, slate_dark, 660, 5, 63, -1);
-        ridge(b, ink, navy, hills, 700, 30, 200, 64);
+        castle_towers(b, slate_dark, slate, 470, 9, 62, 0);
+        castle_towers(b, navy, slate_dark, 570, 5, 63, -1);
+        ridge(b, ink, navy, hills, 610, 30, 200, 64);
         break;
     }
     case 7: {  // storm: dark clouds and lightning
         static const int s[] = {ink, ink, navy, slate_dark};
-        sky(b, s, 4, 600);
+        sky(b, s, 4, 520);
         bolt(b, 640, 140, 420, 71);
         for (int i = 0; i < 7; i++) cloud(b, i * 150 - 60, 110 + (i % 3) * 60, 240, slate_dark, navy, ink);
         for (int i = 0; i < 6; i++) cloud(b, i * 180 - 20, 40 + (i % 2) * 30, 260, navy, ink, ink);
-        ridge(b, navy, slate_dark, peaks, 580, 140, 180, 72);
+        ridge(b, navy, slate_dark, peaks, 490, 140, 180, 72);
         for (int i = 0; i < 500; i++) {
             int x = (int)(hash_noise(i, 21, 73) * bg_w), y = 120 + (int)(hash_noise(i, 22, 73) * (bg_h - 120));
             line(b, x, y, x - 3, y + 9, pcol(slate_dark));
         }
-        ridge(b, navy, slate_dark, rocks, 690, 60, 90, 74);
+        ridge(b, navy, slate_dark, rocks, 600, 60, 90, 74);
         break;
     }
     case 8: {  // jungle falls: canopy and a distant fall
         static const int s[] = {teal_dark, green_dark, green_dark, teal_dark};
         sky(b, s, 4, 720);
-        ridge(b, teal_dark, green_dark, peaks, 330, 120, 200, 81);
-        falls(b, 420, 60, 230, 82);
-        ridge(b, teal_dark, green_dark, treeline, 600, 60, 140, 83);
+        ridge(b, teal_dark, green_dark, peaks, 240, 120, 200, 81);
+        falls(b, 420, 60, 160, 82);
+        ridge(b, teal_dark, green_dark, treeline, 510, 60, 140, 83);
         trunks(b, navy, teal_dark, 8, 14, 84);
         canopy(b, ink, teal_dark, 90, 85);
-        ridge(b, ink, teal_dark, treeline, 700, 40, 80, 86);
+        ridge(b, ink, teal_dark, treeline, 610, 40, 80, 86);
         break;
     }
     default: {  // dream: all worlds at once in a purple dusk
         static const int s[] = {ink, plum_dark, purple, magenta_soft, pink};
-        sky(b, s, 5, 600);
+        sky(b, s, 5, 520);
         stars(b, 260, 0, 420, white, 91);
         stars(b, 60, 0, 360, yellow, 92);
         circlefill(b, 200, 130, 40, pcol(pink));
         circlefill(b, 188, 120, 36, pcol(skin));
-        ridge(b, purple, magenta_soft, peaks, 520, 220, 220, 93, 330);
+        ridge(b, purple, magenta_soft, peaks, 430, 220, 220, 93, 240);
         for (int i = 0; i < 4; i++) floating_island(b, 140 + i * 230, 220 + (i % 2) * 90, 50 + (i % 3) * 12);
-        castle_towers(b, plum_dark, purple, 640, 3, 94, 0);
-        ridge(b, ink, plum_dark, treeline, 700, 50, 90, 95);
+        castle_towers(b, plum_dark, purple, 550, 3, 94, 0);
+        ridge(b, ink, plum_dark, treeline, 610, 50, 90, 95);
         break;
     }
     }

@@ -64,10 +64,14 @@ static double body_value(const theme_look& t, int x, int y)
     double n = tile_noise(x, y, 8, t.seed) * 0.6 + tile_noise(x, y, 4, t.seed + 1) * 0.4;
     switch (t.tex) {
     case tex_dirt: {
-        double v = 1.0 + n * 1.3;
+        // Earth: soft patches, darker clumps and a few lit pebbles.
+        double v = 1.0 + n * 1.0;
+        double clump = hash_noise(x / 2, y / 2, t.seed + 3);
+        if (clump > 0.93) v = 2.2;
         double p = hash_noise(x / 4, y / 4, t.seed + 2);
-        if (p > 0.9 && (x % 4) == 1 && (y % 4) == 1) v = 0.0;
-        if (p > 0.9 && (x % 4) == 2 && (y % 4) == 2) v = 2.6;
+        if (p > 0.88 && (x % 4) == 1 && (y % 4) == 1) v = 0.0;
+        if (p > 0.88 && (x % 4) == 2 && (y % 4) == 1) v = 0.6;
+        if (p > 0.88 && (x % 4) == 2 && (y % 4) == 2) v = 2.6;
         return v;
     }
     case tex_stone:
