@@ -445,11 +445,9 @@ static BITMAP* conveyor(int part, int frame)
             if ((left && x == 0) || (right && x == 31)) c = ink;
             put(b, x, y, c);
         }
-    // Rollers, turning with the belt.
+    // Rollers every 16 pixels, turning with the belt.
     for (int r = 0; r < 2; r++) {
         int cx = r == 0 ? 8 : 24, cy = 17;
-        if (!left && !right && r == 1) break;
-        if (!left && !right) cx = 16;
         circlefill(b, cx, cy, 6, pcol(grey));
         circle(b, cx, cy, 6, pcol(navy));
         double a = frame * 3.14159 / 8.0;
