@@ -1,0 +1,236 @@
+// tenvials_runner: plays a level without a window, tick by tick, from a key
+// script, and reports where the hero ended up.
+//
+// Run it from the game folder (the one holding artwork.dat, sprlst, tilelst
+// and Levels/):
+//
+//   tenvials_runner --level N [--seed S] [--script FILE] [--ticks T] [--trace]
+//                   [--frames-every K --frames-dir DIR]
+//
+// The key script is plain text, one range of held keys per line:
+//
+//   # comment lines and blank lines are skipped
+//   <from_tick> <to_tick> KEY [KEY ...]
+//
+// Ticks count from 0; both ends of the range are included. A key is held in
+// a tick when any line's range covers it. Key names: LEFT RIGHT UP DOWN
+// LCONTROL (jump) ALT (fire) SPACE (cartwheel) P J F2 ESC. ESC is only
+// pressed when a script says so (and then ends the run, as in the game).
+//
+// The run stops when the hero's health is gone, when the level is done or
+// after T ticks (default 1000). It prints the hero's state at the end, and
+// after every tick with --trace:
+//
+//   tick col row x_off y_off vx vy flags health
+//
+// flags lists the hero's set flags by letter: g on ground, f falling,
+// j jumping, i on ice, w in water, c in cannon, k climbing, a at climbable,
+// r cartwheel. With --frames-every K the world is drawn every K ticks (and
+// at tick 0) and saved as DIR/frame_NNNNN.bmp.
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/sprites.h"
+#include "assets/tiles.h"
+#include "level/level.h"
+#include "render/world.h"
+#include "shell/alerts.h"
+#include "shell/game.h"
+#include "shell/main_loop.h"
+#include "shell/view.h"
+
+struct key_range {
+    int from, to;
+    int code;
+};
+
+struct runner_options {
+    int level = 1;
+    unsigned seed = 12345;
+    std::string script;
+    int ticks = 1000;
+    int frames_every = 0;
+    std::string frames_dir;
+    bool trace = false;
+};
+
+struct key_name {
+    const char* name;
+    int code;
+};
+
+static const key_name key_names[] = {
+    { "LEFT", KEY_LEFT }, { "RIGHT", KEY_RIGHT }, { "UP", KEY_UP },   { "DOWN", KEY_DOWN },
+    { "LCONTROL", KEY_LCONTROL }, { "ALT", KEY_ALT }, { "SPACE", KEY_SPACE }, { "P", KEY_P },
+    { "J", KEY_J }, { "F2", KEY_F2 }, { "ESC", KEY_ESC },
+};
+
+static int key_code(const char* name)
+{
+    for (const key_name& k : key_names)
+        if (std::strcmp(k.name, name) == 0) return k.code;
+    return -1;
+}
+
+[[noreturn]] static void usage_error(const std::string& message)
+{
+    std::fprintf(stderr, "tenvials_runner: %s\n", message.c_str());
+    std::fprintf(stderr, "usage: tenvials_runner --level N [--seed S] [--script FILE] [--ticks T] [--trace] "
+                         "[--frames-every K --frames-dir DIR]\n");
+    std::exit(2);
+}
+
+static int number_argument(const char* option, const char* text, int low)
+{
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < low || v > 100000000) usage_error(format_text("bad value \"%s\" for %s", text, option));
+    return (int)v;
+}
+
+static runner_options read_options(int argc, char** argv)
+{
+    runner_options o;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--trace") {
+            o.trace = true;
+            continue;
+        }
+        if (i + 1 >= argc) usage_error("missing value after " + a);
+        const char* v = argv[++i];
+        if (a == "--level") o.level = number_argument("--level", v, 1);
+        else if (a == "--seed") o.seed = (unsigned)number_argument("--seed", v, 0);
+        else if (a == "--script") o.script = v;
+        else if (a == "--ticks") o.ticks = number_argument("--ticks", v, 0);
+        else if (a == "--frames-every") o.frames_every = number_argument("--frames-every", v, 1);
+        else if (a == "--frames-dir") o.frames_dir = v;
+        else usage_error("unknown option " + a);
+    }
+    if (o.frames_every > 0 && o.frames_dir.empty()) usage_error("--frames-every needs --frames-dir");
+    return o;
+}
+
+// Parses the key script; answers "" or a message naming the file and line.
+static std::string parse_script(const std::string& bytes, const std::string& file, std::vector<key_range>& ranges)
+{
+    std::vector<std::string> lines = split_list_lines(bytes);
+    for (size_t n = 0; n < lines.size(); n++) {
+        std::vector<char> line(lines[n].begin(), lines[n].end());
+        line.push_back('\0');
+        char* save = nullptr;
+        char* word = strtok_r(line.data(), " \t", &save);
+        if (!word || word[0] == '#') continue;
+        char* to_word = strtok_r(nullptr, " \t", &save);
+        char *end1 = nullptr, *end2 = nullptr;
+        long from = std::strtol(word, &end1, 10);
+        long to = to_word ? std::strtol(to_word, &end2, 10) : -1;
+        if (*end1 || !to_word || *end2 || from < 0 || to < from || to > 100000000)
+            return format_text("Key script \"%s\", line %zu: expected \"<from_tick> <to_tick> KEY...\"", file.c_str(),
+                               n + 1);
+        int keys = 0;
+        for (char* k = strtok_r(nullptr, " \t", &save); k; k = strtok_r(nullptr, " \t", &save)) {
+            int code = key_code(k);
+            if (code < 0) return format_text("Key script \"%s\", line %zu: unknown key \"%s\"", file.c_str(), n + 1, k);
+            ranges.push_back({ (int)from, (int)to, code });
+            keys++;
+        }
+        if (keys == 0) return format_text("Key script \"%s\", line %zu: no key named", file.c_str(), n + 1);
+    }
+    return "";
+}
+
+static void hold_keys_for_tick(const std::vector<key_range>& ranges, int tick)
+{
+    for (const key_name& k : key_names) key[k.code] = 0;
+    for (const key_range& r : ranges)
+        if (tick >= r.from && tick <= r.to) key[r.code] = 1;
+}
+
+static std::string hero_flags(const player_record& p)
+{
+    std::string f;
+    if (p.on_ground == -1) f += 'g';
+    if (p.falling == -1) f += 'f';
+    if (p.jumping == -1) f += 'j';
+    if (p.on_ice == -1) f += 'i';
+    if (p.in_water == -1) f += 'w';
+    if (p.in_cannon == -1) f += 'c';
+    if (p.climbing == -1) f += 'k';
+    if (p.at_climbable == -1) f += 'a';
+    if (p.cartwheel > 0) f += 'r';
+    return f.empty() ? "-" : f;
+}
+
+static void print_state(int tick, const player_record& p)
+{
+    std::printf("%d %d %d %.4f %.4f %.4f %.4f %s %d\n", tick, p.col, p.row, p.x_off, p.y_off, p.vx, p.vy,
+                hero_flags(p).c_str(), p.health);
+}
+
+static void save_frame(game& g, const std::string& dir, int tick)
+{
+    draw_world(g);
+    std::string path = format_text("%s/frame_%05d.bmp", dir.c_str(), tick);
+    if (save_bitmap(path.c_str(), g.back_buffer, nullptr) != 0)
+        std::fprintf(stderr, "tenvials_runner: could not write %s\n", path.c_str());
+}
+
+static void bring_up_allegro(game& g)
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "tenvials_runner: Allegro could not start\n");
+        std::exit(1);
+    }
+    set_color_depth(32);
+    game_defaults(g, requested_w, requested_h);
+    g.back_buffer = create_bitmap(requested_w, requested_h);
+    g.status_panel = create_bitmap(requested_w, 95);
+    if (!g.back_buffer || !g.status_panel) {
+        std::fprintf(stderr, "tenvials_runner: could not create the back buffer\n");
+        std::exit(1);
+    }
+    clear_bitmap(g.back_buffer);
+}
+
+int main(int argc, char** argv)
+{
+    runner_options o = read_options(argc, argv);
+    std::vector<key_range> ranges;
+    if (!o.script.empty()) {
+        std::string bytes;
+        if (!read_whole_file(o.script, bytes)) usage_error("cannot read the key script \"" + o.script + "\"");
+        std::string err = parse_script(bytes, o.script, ranges);
+        if (!err.empty()) usage_error(err);
+    }
+
+    auto g = std::make_unique<game>();
+    bring_up_allegro(*g);
+    load_sprites(g->sprite_bank, g->player, g->enemy_kinds, g->tile_table);
+    load_tile_attributes(g->tile_table);
+    g->player.level = o.level;
+    load_level(o.level, *g);
+    g->player.health = g->player.max_health;
+    srand(o.seed);
+
+    player_record& p = g->player;
+    int tick = 0;
+    for (; tick < o.ticks && p.health > 0 && p.level_done != -1; tick++) {
+        if (o.frames_every > 0 && tick % o.frames_every == 0) save_frame(*g, o.frames_dir, tick);
+        hold_keys_for_tick(ranges, tick);
+        speed_counter = 1;
+        run_tick(*g);
+        if (o.trace) print_state(tick, p);
+    }
+    if (o.frames_every > 0 && tick % o.frames_every == 0) save_frame(*g, o.frames_dir, tick);
+    std::printf("end ");
+    print_state(tick, p);
+    return 0;
+}
