@@ -42,7 +42,7 @@ start_game() {
 
 game_window() {
   for _ in $(seq 100); do
-    w=$(xdotool search --pid "$GAME_PID" 2>/dev/null | head -1)
+    w=$(xdotool search --name "^Ten Vials$" 2>/dev/null | head -1)
     [ -n "$w" ] && { echo "$w"; return 0; }
     kill -0 "$GAME_PID" 2>/dev/null || return 1
     sleep 0.1
