@@ -34,6 +34,12 @@ const std::map<char, std::string>& hero_legend()
         { 'b', "bananas 1.bmp" },
         { 'o', "air bubble 1.bmp" },
         { 'f', "waterfall 1.bmp" },
+        { 'S', "switch block blue.bmp" },
+        { 'O', "dotted outline blue.bmp" },
+        { 'F', "filled block blue.bmp" },
+        { 'G', "filled block green.bmp" },
+        { 'T', "talkblock.bmp" },
+        { 'Z', "antidote.bmp" },
     };
     return legend;
 }
