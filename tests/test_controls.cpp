@@ -78,7 +78,7 @@ TEST(Controls, SidewaysAcceleration)
         int key_code;
         double vx, expected;
     } cases[] = {
-        { ground, KEY_RIGHT, 0.0, 0.1 },    { ground, KEY_RIGHT, 1.95, 2.05 }, { ground, KEY_RIGHT, 2.05, 2.0 },
+        { ground, KEY_RIGHT, 0.0, 0.1 },    { ground, KEY_RIGHT, 1.95, 2.0 }, { ground, KEY_RIGHT, 2.05, 2.0 },
         { ground, KEY_RIGHT, 2.1, 2.0 },    { ground, KEY_RIGHT, 2.2, 2.2 },   { ground, KEY_RIGHT, 3.0, 3.0 },
         { ground, KEY_LEFT, 0.0, -0.1 },    { ground, KEY_LEFT, -2.1, -2.0 },  { ground, KEY_LEFT, -3.0, -3.0 },
         { ice, KEY_RIGHT, 0.0, 0.025 },     { ice, KEY_RIGHT, 1.99, 2.015 },   { ice, KEY_RIGHT, 2.1, 2.1 },

@@ -38,9 +38,9 @@ TEST(Movement, StandingStillStaysPut)
     EXPECT_DOUBLE_EQ(g->player.vy, 0.075);
 }
 
-// Walking right from rest: 0.1 more each tick; on the 20th tick the summed
-// tenths come to just over 2.0, which the floor trims by 0.1 on landing, so
-// the walk settles at 1.9 pixels a tick.
+// Walking right from rest: 0.1 more each tick up to exactly 2.0 on the 20th
+// tick (the summed tenths would come to a hair above 2.0, which the floor
+// would trim by 0.1 every tick), then 2.0 pixels a tick.
 TEST(Movement, WalkFromRest)
 {
     auto g = standing_on('#');
@@ -52,12 +52,12 @@ TEST(Movement, WalkFromRest)
     }
     for (int k = 20; k <= 30; k++) {
         tick_with(*g, { KEY_RIGHT });
-        EXPECT_NEAR(g->player.vx, 1.9, 1e-9) << "tick " << k;
-        EXPECT_NEAR(hero_x(*g) - x0, 19.0 + 1.9 * (k - 19), 1e-9) << "tick " << k;
+        EXPECT_EQ(g->player.vx, 2.0) << "tick " << k;
+        EXPECT_NEAR(hero_x(*g) - x0, 19.0 + 2.0 * (k - 19), 1e-9) << "tick " << k;
     }
     EXPECT_DOUBLE_EQ(hero_y(*g), 5 * 32 + 19.0);
     // Released on the ground: friction of 0.2 a tick stops him within
-    // ceil(1.9 / 0.2) = 10 ticks.
+    // ceil(2.0 / 0.2) = 10 ticks.
     for (int k = 1; k <= 9; k++) tick_with(*g, {});
     EXPECT_GT(g->player.vx, 0.0);
     tick_with(*g, {});

@@ -196,7 +196,11 @@ static void accelerate_sideways(player_record& p, int dir, bool& advanced)
         p.swim_angle = steer_angle(p.swim_angle, dir > 0 ? swim_right : swim_left);
         swim_stroke_clock(p, advanced);
     } else if (dir * p.vx < p.walk_speed) {
+        // Twenty steps of 0.1 add up to a hair above 2.0 in doubles, and the
+        // floor would then trim the hero back by 0.1 every tick: a step never
+        // carries him past his walking speed.
         p.vx += dir * 0.1;
+        if (dir * p.vx > p.walk_speed) p.vx = dir * p.walk_speed;
     } else if (dir * p.vx < p.walk_speed + 0.2) {
         p.vx = dir * p.walk_speed;
     }
