@@ -37,6 +37,20 @@ std::string info_text(const std::string& messages, const std::string& doors)
     return "Meadow\nbg meadow.bmp\n# enemies\n" + enemy_lines(14) + "# messages\n" + messages + "# doors\n" + doors;
 }
 
+// A 100 x 40 map (no cells needed), a hero with start-up values and a camera.
+struct camera_case {
+    level_map_record map{};
+    player_record hero;
+    camera_record cam;
+    camera_case()
+    {
+        map.width = 100;
+        map.height = 40;
+        player_defaults(hero);
+        camera_defaults(cam, 640, 480);
+    }
+};
+
 }  // namespace
 
 TEST(LevelData, ReadsNameSizeAndCells)
@@ -196,13 +210,10 @@ TEST(Camera, CellAtAnswersRockBesideAndSpaceAboveAndBelow)
 
 TEST(Camera, CentresAndClampsToTheMap)
 {
-    level_map_record m{};
-    m.width = 100;
-    m.height = 40;
-    player_record p;
-    player_defaults(p);
-    camera_record c;
-    camera_defaults(c, 640, 480);
+    camera_case k0;
+    level_map_record& m = k0.map;
+    player_record& p = k0.hero;
+    camera_record& c = k0.cam;
     struct { int col, row, cam_col, cam_row; } cases[] = {
         { 2, 38, 0, 25 }, { 95, 3, 80, 0 }, { 50, 20, 40, 13 },
     };
@@ -247,13 +258,10 @@ TEST(Camera, ScrollIsRefusedWholeAtTheEdges)
 
 TEST(Camera, EmptyCannonSwingsBackAfterItsCooldown)
 {
-    level_map_record m{};
-    m.width = 100;
-    m.height = 40;
-    player_record p;
-    player_defaults(p);
-    camera_record c;
-    camera_defaults(c, 640, 480);
+    camera_case k0;
+    level_map_record& m = k0.map;
+    player_record& p = k0.hero;
+    camera_record& c = k0.cam;
     p.cannon_angle = 200;
     p.grab_cooldown = 100;
     for (int i = 0; i < 100; i++) EXPECT_EQ(cannon_camera_step(m, p, c), -1);
