@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The keyboard drives the hero in the real window: holding Right walks him
+# into the level, so the picture changes; F2 writes "screenshot.bmp".
+. "$(dirname "$0")/lib.bash"
+prepare_run_folder
+start_x
+start_game
+w=$(game_window) || fail "no game window appeared; stderr: $(cat "$WORK/stderr.log")"
+sleep 3
+screenshot "$WORK/before.png"
+xdotool windowfocus --sync "$w" 2>/dev/null || true
+xdotool keydown Right; sleep 1.5; xdotool keyup Right
+sleep 0.3
+screenshot "$WORK/after.png"
+diff=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
+[ "${diff%% *}" -gt 2000 ] 2>/dev/null || fail "holding Right changed only ${diff} pixels"
+press "$w" F2
+sleep 0.3
+[ -s "$WORK/screenshot.bmp" ] || fail "F2 wrote no screenshot.bmp"
+press "$w" Escape
+code=$(wait_exit 10)
+[ "$code" = 0 ] || fail "exit code $code after ESC"
+echo "ok: walking changed $diff pixels, F2 wrote a screenshot, ESC gave 0"
