@@ -178,7 +178,7 @@ static BITMAP* gun_item()
     box(b, 3, 6, 7, 10, brown_light);
     box(b, 3, 6, 4, 10, pal::tan);
     box(b, 8, 6, 10, 7, slate_dark);
-    put(b, 17, 3, cyan), put(b, 17, 4, cyan);
+    put(b, 17, 3, white), put(b, 17, 4, blue);
     ink_outline(b);
     return b;
 }
@@ -192,23 +192,6 @@ static BITMAP* spear_item(int w, int h)
     hline(b, 6, mid - 1, w - 2, pcol(pal::tan));
     for (int i = 0; i < 6; i++) vline(b, 1 + i, mid - i / 2, mid + i / 2 - (i & 1 ? 0 : 0), pcol(i < 3 ? white : grey_light));
     put(b, w - 3, mid - 1, brown), put(b, w - 5, mid - 1, brown);
-    ink_outline(b);
-    return b;
-}
-
-static BITMAP* air_bubble(int frame)
-{
-    BITMAP* b = new_canvas(32, 32);
-    int rx = 7 + (frame == 2), ry = 7 + (frame == 4);
-    int cy = 17 + bob(frame);
-    ellipsefill(b, 16, cy, rx, ry, pcol(blue));
-    ellipsefill(b, 16, cy, rx - 2, ry - 2, mask_col());
-    for (int y = -ry; y <= ry; y++)
-        for (int x = -rx; x <= rx; x++)
-            if (!is_clear(b, 16 + x, cy + y)) put(b, 16 + x, cy + y, x + y < -2 ? white : x + y < 4 ? cyan : blue);
-    dither_rect(b, 13, cy - 3, 18, cy + 2, pcol(cyan), mask_col());
-    ellipsefill(b, 16, cy, rx - 3, ry - 3, mask_col());
-    box(b, 12, cy - 4, 13, cy - 3, white);
     ink_outline(b);
     return b;
 }
@@ -298,13 +281,15 @@ static BITMAP* crate(int k)
     return b;
 }
 
-static const int blue_ramp[4] = {cyan, blue, blue_dark, navy};
+// The three switch colours. The third set keeps its "red" file names but is
+// purple: red means danger, and bright cyan belongs to the antidote.
+static const int blue_ramp[4] = {white, blue, blue_dark, navy};
 static const int green_ramp[4] = {green_light, green, green_dark, teal_dark};
-static const int red_ramp[4] = {pink, hot_pink, red_dark, plum_dark};
+static const int purple_ramp[4] = {pink, magenta_soft, purple, plum_dark};
 
 static const int* switch_ramp(const std::string& colour)
 {
-    return colour == "blue" ? blue_ramp : colour == "green" ? green_ramp : red_ramp;
+    return colour == "blue" ? blue_ramp : colour == "green" ? green_ramp : purple_ramp;
 }
 
 static BITMAP* switch_block(const int ramp[4])
@@ -371,20 +356,51 @@ static BITMAP* water(int frame, int surface)
     return b;
 }
 
+// Air sits in water cells, so the picture carries the same still water as
+// "water middle.bmp" behind the ring and joins the pool around it.
+static BITMAP* air_bubble(int frame)
+{
+    static const int film[4] = {white, grey_light, blue, blue_dark};
+    BITMAP* b = new_canvas(32, 32);
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) put(b, x, y, water_body_colour(x, y, 0));
+    BITMAP* ring = new_canvas(32, 32);
+    int rx = 7 + (frame == 2), ry = 7 + (frame == 4);
+    int cy = 17 + bob(frame);
+    ellipsefill(ring, 16, cy, rx, ry, pcol(blue));
+    ellipsefill(ring, 16, cy, rx - 2, ry - 2, mask_col());
+    for (int y = -ry; y <= ry; y++)
+        for (int x = -rx; x <= rx; x++) {
+            if (is_clear(ring, 16 + x, cy + y)) continue;
+            int t = x + y < -4 ? 0 : x + y < 2 ? 1 : x + y < 7 ? 2 : 3;
+            if (t == 1 && ((x + y) & 1)) t = x + y < -1 ? 0 : 2;
+            put(ring, 16 + x, cy + y, film[t]);
+        }
+    ink_outline(ring);
+    stamp(b, ring, 0, 0);
+    destroy_bitmap(ring);
+    // A glint on the film inside the ring, and a speck of light opposite.
+    box(b, 12, cy - 3, 13, cy - 3, white), put(b, 12, cy - 2, white);
+    put(b, 19, cy + 3, grey_light);
+    return b;
+}
+
 // Falling water: vertical streaks, each column with its own phase and
-// length, moving down 2 pixels a frame and repeating every 16 frames.
+// length, moving down 2 pixels a frame and repeating every 16 frames; the
+// long streaks carry a white foam head.
 static BITMAP* waterfall(int frame)
 {
     BITMAP* b = new_canvas(32, 32);
     for (int x = 0; x < 32; x++) {
         int phase = (int)(hash_noise(x, 0, 401) * 32), len = 4 + (int)(hash_noise(x, 1, 401) * 10);
-        int base = (x % 5 == 0 || x == 0 || x == 31) ? blue_dark : blue;
+        int deep = x % 5 == 0 || x == 0 || x == 31;
         for (int y = 0; y < 32; y++) {
             int yy = ((y - frame * 2 + phase) % 32 + 32) % 32;
-            int c = base;
-            if (yy < len) c = cyan;
-            if (yy < 2 && len > 8) c = white;
-            if (yy >= 16 && yy < 16 + len / 3) c = base == blue ? cyan : blue;
+            int c = deep ? navy : blue_dark;
+            if (yy < len) c = deep ? blue_dark : blue;
+            if (yy < 2 && len > 10 && !deep) c = white;
+            else if (yy < 3 && len > 8 && !deep) c = grey_light;
+            if (yy >= 16 && yy < 16 + len / 3) c = deep ? blue_dark : blue;
             put(b, x, y, c);
         }
     }
@@ -419,42 +435,99 @@ static BITMAP* bubble(int size)
     return b;
 }
 
-// A conveyor: a steel housing with rollers and a dark belt whose treads
-// move two pixels a frame, to the right along the top.
-static BITMAP* conveyor(int part, int frame)
+// A conveyor: a rubber belt round a steel frame. The top run is the floor
+// and carries yellow chevrons pointing the way it moves; the end pieces wrap
+// the belt round a drum. Frame k shifts everything 4 pixels along the belt,
+// whose pattern repeats every 16, so frames 1-4 carry the top run right and
+// the same frames played 4-1 (as the left belts list them) carry it left.
+static const int belt_period = 16, belt_step = 4;
+// The drum radius the belt's pattern is measured on: half a turn is exactly
+// three periods, so the treads meet the straight runs.
+static const double drum_radius = 3.0 * belt_period / M_PI;
+
+// Position along the belt in its direction of travel, for a belt pixel at
+// (dx, dy) from the drum axis at the middle of the cell.
+static double belt_position(int x, double dx, double dy, int on_drum)
+{
+    if (!on_drum) return dy < 0 ? x : -x;  // the top run goes right, the return run left
+    double a = std::atan2(dy, dx);
+    if (dx < 0 && a < 0) a += 2 * M_PI;
+    if (dx < 0) return (a - 1.5 * M_PI) * drum_radius + 16;
+    return (a + 0.5 * M_PI) * drum_radius + 16;
+}
+
+// A belt pixel at depth t (0 at the outer face .. 8 at the inside).
+static int belt_colour(int x, int y, double dx, double dy, double t, int on_drum, int frame, int dir, int part)
+{
+    int u = (int)std::floor(belt_position(x, dx, dy, on_drum)) - frame * belt_step;
+    int phase = ((u % belt_period) + belt_period) % belt_period;
+    int top_run = !on_drum && dy < 0;
+    if (t < 1) return ink;
+    if (t >= 7) return ink;
+    if (t < 2) {  // the lip, lit from above
+        if (top_run) return phase == 10 ? grey : grey_light;
+        if (!on_drum) return slate;
+        return dy < -6 ? grey_light : dy < 2 ? grey : slate;
+    }
+    // A chevron is drawn only where all of it lies on the straight run: it
+    // goes round the drum hidden.
+    int x0 = x - phase;
+    if (top_run && !(part == 0 && x0 < 16) && !(part == 2 && x0 + 4 > 15)) {
+        int r = y - 2, off = dir > 0 ? 2 - std::abs(r - 2) : std::abs(r - 2);
+        int k = phase - off;
+        if (k >= 0 && k < 3) return yellow;
+    }
+    if (phase == 10 || phase == 11) return top_run ? slate : slate_dark;
+    return top_run ? slate_dark : navy;
+}
+
+// The frame between the runs: a steel plate, bolted every 16 pixels.
+static int plate_colour(int x, int y)
+{
+    if (y == 8) return grey;
+    if (y == 23) return slate_dark;
+    if ((x % 16 == 0 || x % 16 == 15) && (y == 11 || y == 20)) return x % 16 == 0 ? grey_light : slate_dark;
+    return slate;
+}
+
+// A wheel turning with the belt: a steel disc with a dark rim lit at the
+// top left and a bright axle. Idlers show a spoke across; the drum at a
+// belt's end shows six bolts.
+static void belt_wheel(BITMAP* b, int cx, int cy, int r, int drum, double angle)
+{
+    disc(b, cx, cy, r, grey);
+    circle(b, cx, cy, r, pcol(slate_dark));
+    arc(b, cx, cy, itofix(100), itofix(170), r - 1, pcol(grey_light));
+    if (drum) {
+        for (int i = 0; i < 6; i++) {
+            double a = angle + i * M_PI / 3;
+            int ex = cx + (int)std::lround(std::cos(a) * 4.2), ey = cy + (int)std::lround(std::sin(a) * 4.2);
+            put(b, ex, ey, slate_dark);
+        }
+        circle(b, cx, cy, 2, pcol(slate));
+    } else {
+        int ex = (int)std::lround(std::cos(angle) * (r - 1.5)), ey = (int)std::lround(std::sin(angle) * (r - 1.5));
+        pline(b, cx - ex, cy - ey, cx + ex, cy + ey, slate);
+    }
+    put(b, cx, cy, grey_light);
+}
+
+static BITMAP* conveyor(int part, int frame, int dir)
 {
     BITMAP* b = new_canvas(32, 32);
-    int left = part == 0, right = part == 2;
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 32; x++) {
-            if (left && (x - 4) * (x - 4) + (y - 4) * (y - 4) > 16 && x < 4 && y < 4) continue;
-            if (right && (x - 27) * (x - 27) + (y - 4) * (y - 4) > 16 && x > 27 && y < 4) continue;
-            int c;
-            if (y <= 6) {
-                int tread = ((x - frame * 2) % 8 + 8) % 8;
-                c = y == 0 ? ink : y == 1 ? (tread < 2 ? grey : slate) : y == 6 ? ink : tread < 2 ? slate : slate_dark;
-                if (y >= 2 && y <= 5 && tread == 0) c = grey_light;
-            } else if (y >= 28) {
-                int tread = ((x + frame * 2) % 8 + 8) % 8;
-                c = y == 31 ? ink : tread < 2 ? slate : slate_dark;
-            } else {
-                c = tile_noise(x, y, 8, 77) > 0.6 ? grey : slate;
-                if (y == 7) c = navy;
-                if (y == 8) c = grey_light;
-            }
-            if ((left && x == 0) || (right && x == 31)) c = ink;
-            put(b, x, y, c);
+            double dx = x + 0.5 - 16, dy = y + 0.5 - 16, r = std::sqrt(dx * dx + dy * dy);
+            int on_drum = (part == 0 && x < 16) || (part == 2 && x >= 16);
+            double d = on_drum ? r : std::fabs(dy);
+            if (d > 16) continue;
+            put(b, x, y, d > 8 ? belt_colour(x, y, dx, dy, 16 - d, on_drum, frame, dir, part) : plate_colour(x, y));
         }
-    // Rollers every 16 pixels, turning with the belt.
-    for (int r = 0; r < 2; r++) {
-        int cx = r == 0 ? 8 : 24, cy = 17;
-        circlefill(b, cx, cy, 6, pcol(grey));
-        circle(b, cx, cy, 6, pcol(navy));
-        double a = frame * 3.14159 / 8.0;
-        pline(b, cx - (int)std::lround(std::cos(a) * 5), cy - (int)std::lround(std::sin(a) * 5),
-              cx + (int)std::lround(std::cos(a) * 5), cy + (int)std::lround(std::sin(a) * 5), slate_dark);
-        put(b, cx, cy, grey_light);
-    }
+    // The drum at an end turns as fast as the belt; the idlers under the top
+    // run sit every 16 pixels and turn a quarter in four frames.
+    if (part != 1) belt_wheel(b, 16, 16, 7, -1, frame * belt_step / drum_radius);
+    else
+        for (int cx = 8; cx < 32; cx += 16) belt_wheel(b, cx, 16, 5, 0, frame * M_PI / 4);
     return b;
 }
 
@@ -693,14 +766,17 @@ static BITMAP* plank()
     return b;
 }
 
+// The gunner's shot: a hot slug, hazard orange round a yellow core.
 static BITMAP* blast(int frame)
 {
     BITMAP* b = new_canvas(22, 10);
     int len = frame == 1 ? 16 : 20;
-    ellipsefill(b, 21 - len / 2, 5, len / 2, frame == 1 ? 4 : 3, pcol(cyan));
-    ellipsefill(b, 21 - len / 3, 5, len / 3, 2, pcol(white));
-    if (frame == 2) put(b, 2, 2, cyan), put(b, 4, 8, cyan);
-    outline(b, pcol(blue));
+    ellipsefill(b, 21 - len / 2, 5, len / 2, frame == 1 ? 4 : 3, pcol(orange));
+    ellipsefill(b, 21 - len / 2 + 1, 5, len / 2 - 2, 2, pcol(gold));
+    ellipsefill(b, 21 - len / 3, 5, len / 3, 1, pcol(yellow));
+    box(b, 21 - len / 3 - 2, 4, 21 - len / 3 + 3, 4, white);
+    if (frame == 2) put(b, 2, 2, gold), put(b, 4, 8, orange);
+    outline(b, pcol(red));
     return b;
 }
 
@@ -838,9 +914,9 @@ BITMAP* paint_object(const std::string& name)
     if (name == "bubble 2.bmp") return bubble(6);
     static const char* const belts[2] = {"conveyor right", "conveyor left"};
     static const char* const parts[3] = {"left end", "middle", "right end"};
-    for (const char* belt : belts)
+    for (int k = 0; k < 2; k++)
         for (int p = 0; p < 3; p++)
-            if ((f = frame_number(name, std::string(belt) + " " + parts[p])) && f <= 4) return conveyor(p, f - 1);
+            if ((f = frame_number(name, std::string(belts[k]) + " " + parts[p])) && f <= 4) return conveyor(p, f - 1, k ? -1 : 1);
     static const char* const dirs[4] = {"up", "right", "down", "left"};
     for (int d = 0; d < 4; d++) {
         if ((f = frame_number(name, std::string("spring ") + dirs[d])) && f <= 3) {
