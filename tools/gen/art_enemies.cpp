@@ -19,8 +19,8 @@ struct tones {
     int hi, base, sh, deep;
 };
 
-const tones bat_purple = {pal::magenta_soft, pal::purple, pal::plum_dark, pal::ink};
-const tones wing_purple = {pal::purple, pal::plum_dark, pal::plum_dark, pal::navy};
+const tones wing_purple = {pal::magenta_soft, pal::purple, pal::purple, pal::plum_dark};
+const tones far_wing = {pal::purple, pal::plum_dark, pal::plum_dark, pal::ink};
 const tones fish_blue = {pal::cyan, pal::blue, pal::blue_dark, pal::navy};
 const tones slime_green = {pal::green_light, pal::green, pal::green_dark, pal::teal_dark};
 const tones beetle_brown = {pal::tan, pal::brown_light, pal::brown, pal::plum_dark};
@@ -32,12 +32,12 @@ const tones hog_face = {pal::sand, pal::tan, pal::skin_dark, pal::brown_light};
 const tones rabbit_pink = {pal::skin, pal::pink, pal::magenta_soft, pal::purple};
 const tones armour_red = {pal::pink, pal::red, pal::red_dark, pal::plum_dark};
 const tones gun_steel = {pal::grey_light, pal::grey, pal::slate, pal::slate_dark};
-const tones storm = {pal::slate, pal::slate_dark, pal::navy, pal::ink};
+const tones storm = {pal::magenta_soft, pal::plum_dark, pal::plum_dark, pal::ink};
 const tones ghost_white = {pal::white, pal::white, pal::grey_light, pal::grey};
-const tones jelly_teal = {pal::white, pal::cyan, pal::blue, pal::blue_dark};
+const tones jelly_teal = {pal::green_light, pal::green_dark, pal::teal_dark, pal::teal_dark};
 const tones lime = {pal::yellow, pal::green_light, pal::green, pal::green_dark};
 const tones bone = {pal::white, pal::sand, pal::tan, pal::brown_light};
-const tones mine_iron = {pal::slate_dark, pal::navy, pal::navy, pal::ink};
+const tones far_bone = {pal::sand, pal::tan, pal::brown_light, pal::brown};
 const tones spike_steel = {pal::grey_light, pal::grey, pal::slate, pal::slate_dark};
 
 // Shapes are first filled in this key colour, then lit by shade_shape.
@@ -116,36 +116,43 @@ void dot(BITMAP* b, int x, int y, int c)
 
 // ---- the kinds ----
 
-// Bat, 40 x 32: a round purple body with ears and two wings; frame 1 is the
-// dive with wings raised, 2 level (a flat top to ride), 3 wings down.
-void bat_wing(BITMAP* b, int tip_y, bool right)
+// Bat, 40 x 32, in profile: the head with its ear, eye and fanged snout on
+// the left, the body behind it and a wing beating over it; frame 1 is the
+// dive with the wings raised, 2 level (a flat back to ride), 3 wings down.
+void bat_wing(BITMAP* b, int f, int dx, int dy, const tones& t)
 {
-    int s = right ? -1 : 1, o = right ? 40 : 0;
-    int mid = (10 + tip_y) / 2;
-    std::vector<int> v = {15, 10, 8, mid - 1, 1, tip_y, 4, tip_y + 5, 7, mid + 5, 10, mid + 3, 12, mid + 7, 15, 19};
-    for (size_t i = 0; i < v.size(); i += 2) v[i] = o + s * v[i];
-    polygon(b, (int)v.size() / 2, v.data(), shape_key());
-    shade_shape(b, wing_purple);
-    // wing bones
-    line(b, o + s * 15, 11, o + s * 8, mid, pcol(pal::magenta_soft));
-    line(b, o + s * 8, mid, o + s * 2, tip_y + 1, pcol(pal::magenta_soft));
+    // shoulder, wrist, then three finger tips with the scallops between
+    // them, and back to the body
+    static const int shapes[4][16] = {
+        {17, 13, 20, 2, 37, 1, 31, 6, 34, 10, 28, 9, 27, 14, 23, 15},
+        {17, 13, 24, 7, 39, 9, 33, 11, 36, 15, 30, 13, 29, 18, 23, 17},
+        {17, 16, 19, 27, 29, 31, 28, 26, 34, 26, 30, 22, 33, 19, 24, 19},
+        {17, 14, 23, 10, 38, 15, 33, 15, 35, 20, 30, 17, 28, 21, 23, 18},
+    };
+    int v[16];
+    for (int i = 0; i < 16; i += 2) v[i] = shapes[f][i] + dx, v[i + 1] = shapes[f][i + 1] + dy;
+    polygon(b, 8, v, shape_key());
+    shade_shape(b, t);
+    // the arm to the wrist and a finger bone to each tip
+    line(b, v[0], v[1], v[2], v[3], pcol(t.hi));
+    for (int i = 4; i <= 12; i += 4) line(b, v[2], v[3], v[i], v[i + 1], pcol(t.hi));
 }
 
 void paint_bat(BITMAP* b, int f)
 {
-    const int tips[4] = {3, 11, 22, 13};
-    bat_wing(b, tips[f], true);
-    bat_wing(b, tips[f], false);
-    poly(b, {14, 10, 16, 3, 18, 9}, bat_purple);
-    poly(b, {21, 9, 24, 3, 25, 10}, bat_purple);
-    oval(b, 20, 15, 7, 7, bat_purple);
-    eye(b, 15, 13);
-    eye(b, 19, 13);
-    dot(b, 16, 18, pal::white);
-    dot(b, 18, 18, pal::white);
-    hline(b, 15, 17, 19, pcol(pal::plum_dark));
-    box(b, 17, 22, 18, 24, wing_purple);
-    box(b, 21, 22, 22, 24, wing_purple);
+    static const int fur[4] = {pal::magenta_soft, pal::magenta_soft, pal::purple, pal::plum_dark};
+    bat_wing(b, f, -4, -1, far_wing);
+    poly(b, {25, 20, 31, 22, 26, 23}, wing_purple);  // the hind feet tucked back
+    shaded_ellipse(b, 19, 17, 7, 5, fur);
+    poly(b, {7, 11, 8, 4, 12, 10}, far_wing);         // far ear
+    shaded_ellipse(b, 10, 15, 5, 5, fur);
+    poly(b, {9, 11, 12, 2, 15, 12}, wing_purple);     // near ear
+    line(b, 12, 5, 12, 10, pcol(pal::plum_dark));
+    poly(b, {2, 17, 6, 13, 7, 19}, wing_purple);      // snout
+    dot(b, 3, 16, pal::plum_dark);
+    eye(b, 7, 13);
+    dot(b, 5, 19, pal::white);  // fang
+    bat_wing(b, f, 0, 0, wing_purple);
 }
 
 // Fish, 40 x 28: a blue body with a pale belly, fins and a tail that sways.
@@ -349,8 +356,9 @@ void paint_gunner(BITMAP* b, int f)
     stroke(b, 21, 20 + bob, 15, 22, 1, armour_red);
 }
 
-// Storm cloud, 56 x 32: dark slate puffs with cross eyes and yellow
-// lightning flickering inside and below.
+// Storm cloud, 56 x 32: an inky purple thunderhead with a bright rim along
+// its crown, angry yellow eyes and lightning flickering inside and below.
+// Darker and warmer than any storm sky, it stands out against one.
 void paint_cloud(BITMAP* b, int f)
 {
     ellipsefill(b, 14, 18, 10, 8, shape_key());
@@ -359,21 +367,37 @@ void paint_cloud(BITMAP* b, int f)
     ellipsefill(b, 47, 19, 7, 7, shape_key());
     rectfill(b, 8, 17, 49, 26, shape_key());
     shade_shape(b, storm);
+    // the body darkens downward: purple under the rim, dithered into the
+    // plum of the belly
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++) {
+            if (getpixel(b, x, y) != pcol(storm.base)) continue;
+            double t = y - 16 - 1.5 * std::sin(x * 0.35);
+            if (t < -1 || (t < 1 && ((x + y) & 1))) putpixel(b, x, y, pcol(pal::purple));
+        }
+    // glints where the light catches the tops of the puffs
+    for (int cx : {23, 24, 36, 37}) dot(b, cx, cx < 30 ? 2 : 4, pal::pink);
+    dot(b, 9, 11, pal::pink);
     const int glow = f == 0 ? pal::gold : pal::yellow;
     int zx = 30 + f * 5;
-    line(b, zx, 9, zx - 3, 14, pcol(glow));
-    line(b, zx - 3, 14, zx + 1, 15, pcol(glow));
-    line(b, zx + 1, 15, zx - 2, 21, pcol(glow));
-    rectfill(b, 12, 15, 13, 17, pcol(pal::yellow));
-    rectfill(b, 18, 15, 19, 17, pcol(pal::yellow));
-    line(b, 11, 13, 14, 14, pcol(pal::ink));
+    static const int zig[4][2] = {{0, 9}, {-3, 14}, {1, 15}, {-2, 21}};
+    for (int i = 0; i < 3; i++) {
+        line(b, zx + zig[i][0] + 1, zig[i][1], zx + zig[i + 1][0] + 1, zig[i + 1][1], pcol(pal::orange));
+        line(b, zx + zig[i][0], zig[i][1], zx + zig[i + 1][0], zig[i + 1][1], pcol(glow));
+    }
+    if (f == 1) dot(b, zx - 2, 13, pal::white), dot(b, zx, 16, pal::white);
+    rectfill(b, 11, 15, 13, 17, pcol(pal::yellow));
+    rectfill(b, 17, 15, 19, 17, pcol(pal::yellow));
+    dot(b, 11, 15, pal::white);
+    dot(b, 17, 15, pal::white);
+    line(b, 10, 13, 14, 14, pcol(pal::ink));
     line(b, 20, 13, 17, 14, pcol(pal::ink));
     hline(b, 13, 21, 18, pcol(pal::ink));
     if (f == 1) {
-        int bolt[5][2] = {{39, 25}, {35, 28}, {39, 28}, {36, 31}, {36, 31}};
+        int bolt[4][2] = {{39, 25}, {35, 28}, {39, 28}, {36, 31}};
         for (int i = 0; i < 3; i++) {
             line(b, bolt[i][0], bolt[i][1], bolt[i + 1][0], bolt[i + 1][1], pcol(pal::yellow));
-            line(b, bolt[i][0] + 1, bolt[i][1], bolt[i + 1][0] + 1, bolt[i + 1][1], pcol(pal::gold));
+            line(b, bolt[i][0] + 1, bolt[i][1], bolt[i + 1][0] + 1, bolt[i + 1][1], pcol(pal::white));
         }
     }
     if (f == 2) {
@@ -401,7 +425,7 @@ void paint_ghost(BITMAP* b, int f)
     dot(b, 8, 17, pal::pink);
 }
 
-// Jellyfish, 32 x 40: a teal bell that pulses over trailing tentacles.
+// Jellyfish, 32 x 40: a teal bell that pulses over pale trailing tentacles.
 void paint_jellyfish(BITMAP* b, int f)
 {
     const int rx[4] = {13, 11, 10, 12};
@@ -416,14 +440,23 @@ void paint_jellyfish(BITMAP* b, int f)
         int x0 = 16 - rx[f] + 3 + i * (2 * rx[f] - 6) / 4;
         for (int y = bottom + 2; y <= 37; y++) {
             int x = x0 + (int)std::lround(1.6 * std::sin((y + f * 3 + i * 2) * 0.45));
-            putpixel(b, x, y, pcol(y < 30 ? pal::cyan : pal::blue));
-            if (i % 2 == 0 && y < 30) putpixel(b, x + 1, y, pcol(pal::blue));
+            putpixel(b, x, y, pcol(y < 27 ? pal::white : y < 33 ? pal::green_light : pal::green));
+            if (i % 2 == 0 && y < 31) putpixel(b, x + 1, y, pcol(pal::green));
         }
     }
-    ellipsefill(b, 16, bottom - ry[f] / 2, rx[f] / 2, ry[f] / 4, pcol(pal::white));
-    dot(b, 11, bottom - 5, pal::white);
-    eye(b, 10, bottom - 3);
-    eye(b, 15, bottom - 3);
+    // the bell's glassy dome, lighter at the top left
+    int top = bottom - ry[f];
+    for (int y = top + 2; y < bottom - 2; y++)
+        for (int x = 16 - rx[f] + 2; x < 16; x++) {
+            double nx = (x - 16.0 + rx[f] * 0.35) / (rx[f] * 0.55), ny = (y - top - ry[f] * 0.4) / (ry[f] * 0.35);
+            if (nx * nx + ny * ny < 1.0 && ((x + y) & 1)) putpixel(b, x, y, pcol(pal::green));
+        }
+    hline(b, 16 - rx[f] + 2, bottom - 1, 16 + rx[f] - 2, pcol(pal::teal_dark));
+    dot(b, 16 - rx[f] / 2, top + 3, pal::white);
+    dot(b, 16 - rx[f] / 2 + 1, top + 3, pal::white);
+    dot(b, 16 - rx[f] / 2, top + 4, pal::white);
+    eye(b, 10, bottom - 5);
+    eye(b, 15, bottom - 5);
 }
 
 // Caterpillar, 44 x 24: lime segments rippling from the tail to the head.
@@ -445,37 +478,81 @@ void paint_caterpillar(BITMAP* b, int f)
     hline(b, 3, 16, 6, pcol(pal::green_dark));
 }
 
-// A bone two pixels thick, lit on its left.
-void bone_line(BITMAP* b, int x1, int y1, int x2, int y2)
+// A bone two pixels thick, lit on its left, in a near or a far tone.
+void bone_line(BITMAP* b, int x1, int y1, int x2, int y2, bool far)
 {
-    line(b, x1 + 1, y1, x2 + 1, y2, pcol(pal::tan));
-    line(b, x1, y1, x2, y2, pcol(pal::white));
+    line(b, x1 + 1, y1, x2 + 1, y2, pcol(far ? pal::brown_light : pal::tan));
+    line(b, x1, y1, x2, y2, pcol(far ? pal::tan : pal::white));
 }
 
-// Skeleton, 32 x 40: a bone-white walker with a grinning skull.
+// A leg from the hip: thigh, shin and a foot pointing left.
+void skeleton_leg(BITMAP* b, int knee_dx, int foot_dx, bool far)
+{
+    int hx = 17, kx = 16 + knee_dx, fx = 17 + foot_dx;
+    bone_line(b, hx, 28, kx, 32, far);
+    bone_line(b, kx, 32, fx, 36, far);
+    box(b, fx - 3, 36, fx + 1, 37, far ? far_bone : bone);
+}
+
+// An arm reaching forward (left) from the shoulder: upper arm down to the
+// elbow, forearm out to a clawed hand; reach shifts the hand a little.
+void skeleton_arm(BITMAP* b, int reach, int dy, bool far)
+{
+    int sx = 18, sy = 15 + dy, ex = 15, ey = 19 + dy, hx = 10 - reach, hy = 18 + dy;
+    bone_line(b, sx, sy, ex, ey, far);
+    bone_line(b, ex, ey, hx, hy, far);
+    box(b, hx - 2, hy - 1, hx, hy, far ? far_bone : bone);
+    dot(b, hx - 2, hy + 1, far ? pal::tan : pal::sand);
+}
+
+// Skeleton, 32 x 40, in profile walking left: the skull with its eye socket,
+// nose and grinning jaw toward the left, a spine with the ribs curving
+// forward, both arms reaching ahead and the legs striding, the far limbs
+// darker.
 void paint_skeleton(BITMAP* b, int f)
 {
     const int stride[4] = {0, 3, 5, -3};
     int s = stride[f];
-    bone_line(b, 18, 27, 18 - s, 35);
-    box(b, 15 - s, 36, 19 - s, 37, bone);
-    bone_line(b, 19, 17, 21 + s, 26);
-    bone_line(b, 14, 27, 14 + s, 35);
-    box(b, 11 + s, 36, 15 + s, 37, bone);
-    box(b, 16, 14, 17, 27, bone);
-    for (int r = 0; r < 3; r++) box(b, 12, 17 + r * 3, 21 - r, 18 + r * 3, bone);
-    box(b, 13, 25, 20, 27, bone);
-    oval(b, 16, 8, 7, 6, bone);
-    box(b, 11, 11, 18, 14, bone);
-    rectfill(b, 11, 7, 12, 9, pcol(pal::ink));
-    rectfill(b, 15, 7, 16, 9, pcol(pal::ink));
-    dot(b, 9, 11, pal::ink);
-    for (int x = 12; x <= 17; x += 2) dot(b, x, 13, pal::brown_light);
-    bone_line(b, 14, 17, 11 - s, 25);
-    box(b, 10 - s, 25, 12 - s, 27, bone);
+    skeleton_arm(b, (f & 1) ? 1 : 0, -1, true);
+    skeleton_leg(b, s / 2, s, true);
+    for (int y = 14; y <= 26; y += 2) box(b, 19, y, 20, y, bone);  // spine
+    // ribs curving forward and down from the spine
+    for (int r = 0; r < 4; r++) {
+        int y = 15 + r * 2, tip = 13 + r;
+        line(b, 19, y, tip + 1, y, pcol(pal::white));
+        dot(b, tip, y + 1, pal::white);
+        line(b, 19, y + 1, tip + 1, y + 1, pcol(r == 3 ? pal::tan : pal::brown_light));
+    }
+    box(b, 15, 25, 21, 27, bone);  // pelvis
+    skeleton_leg(b, -s / 2, -s, false);
+    // the skull, drawn pixel by pixel: cranium behind, the eye socket and
+    // nose in front, the grinning jaw below
+    static const char* const skull[12] = {
+        "...WWWWW....",
+        "..WWWWSSS...",
+        ".WWSSSSSSS..",
+        ".WKKKSSSSST.",
+        "WWKKKSSSSST.",
+        "WSKKSSSSSST.",
+        "WSSSSSSSSST.",
+        "KWSSSSSSSTT.",
+        ".WSSSSSSTT..",
+        ".WKWKWKTT...",
+        "..WKWKWT....",
+        "..TTTTTB....",
+    };
+    for (int y = 0; y < 12; y++)
+        for (int x = 0; x < 12; x++) {
+            char c = skull[y][x];
+            if (c == '.') continue;
+            int col = c == 'W' ? pal::white : c == 'S' ? pal::sand : c == 'T' ? pal::tan : c == 'B' ? pal::brown_light : pal::ink;
+            dot(b, 9 + x, 2 + y, col);
+        }
+    skeleton_arm(b, (f & 1) ? 0 : 1, 1, false);
 }
 
-// Mine, 32 x 32: a dark iron ball with steel spikes and a warning lamp.
+// Mine, 32 x 32: a light steel ball with red-tipped spikes and a warning
+// lamp that blinks between the two frames.
 void paint_mine(BITMAP* b, int f)
 {
     for (int i = 0; i < 8; i++) {
@@ -486,12 +563,31 @@ void paint_mine(BITMAP* b, int f)
         key_stroke(b, x1, y1, x2, y2, 1);
     }
     shade_shape(b, spike_steel);
-    oval(b, 16, 17, 9, 9, mine_iron);
-    ellipsefill(b, 12, 13, 2, 1, pcol(pal::slate));
-    dot(b, 11, 13, pal::grey);
-    hline(b, 9, 19, 23, pcol(pal::slate_dark));
-    rectfill(b, 15, 7, 17, 8, pcol(f ? pal::red : pal::red_dark));
-    dot(b, 15, 7, f ? pal::yellow : pal::red);
+    for (int i = 0; i < 8; i++) {
+        double a = i * M_PI / 4;
+        int x2 = 16 + (int)std::lround(13 * std::cos(a)), y2 = 17 + (int)std::lround(13 * std::sin(a));
+        int x3 = 16 + (int)std::lround(11.5 * std::cos(a)), y3 = 17 + (int)std::lround(11.5 * std::sin(a));
+        if (i == 6) y2 += 1;
+        dot(b, x3, y3, pal::red_dark);
+        dot(b, x2, y2, pal::red);
+    }
+    static const int steel[4] = {pal::grey_light, pal::grey, pal::slate, pal::slate_dark};
+    shaded_ellipse(b, 16, 17, 9, 9, steel);
+    ellipsefill(b, 12, 13, 2, 1, pcol(pal::white));
+    dot(b, 10, 14, pal::grey_light);
+    hline(b, 8, 19, 24, pcol(pal::slate_dark));
+    hline(b, 9, 20, 23, pcol(pal::grey_light));
+    for (int x = 10; x <= 22; x += 4) dot(b, x, 19, pal::grey);
+    // the lamp: dark red when off, lit with a white heart and a red halo when on
+    rectfill(b, 14, 6, 18, 8, pcol(pal::slate_dark));
+    rectfill(b, 15, 6, 17, 8, pcol(f ? pal::red : pal::red_dark));
+    if (f) {
+        dot(b, 15, 6, pal::white);
+        dot(b, 16, 6, pal::pink);
+        hline(b, 15, 5, 17, pcol(pal::red));
+    } else {
+        dot(b, 15, 6, pal::plum_dark);
+    }
 }
 
 struct enemy_art {
@@ -530,8 +626,7 @@ BITMAP* paint_enemy(const std::string& name)
         BITMAP* b = new_canvas(k.w, k.h);
         blit(painted, b, 0, k.lift, 0, 0, k.w, k.h - k.lift);
         destroy_bitmap(painted);
-        // the mine is dark itself: a lighter rim keeps it visible on dark walls
-        outline(b, pcol(k.paint == paint_mine ? pal::grey : pal::ink));
+        ink_outline(b);
         return b;
     }
     return nullptr;
