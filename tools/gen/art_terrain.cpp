@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstring>
 
-enum texture { tex_dirt, tex_stone, tex_bricks, tex_plates, tex_ice, tex_candy, tex_roots, tex_basalt };
+enum texture { tex_dirt, tex_stone, tex_bricks, tex_plates, tex_ice, tex_candy, tex_roots, tex_basalt, tex_silt, tex_strata };
 enum surface { top_grass, top_crust, top_sand, top_ice, top_tread, top_caps, top_cloud, top_leaves };
+// Patterns of the passable wall behind: each differs from its theme's ground.
+enum wall_pattern { wall_bricks, wall_stones, wall_planks_down, wall_planks_across, wall_snow_blocks,
+                    wall_sheets, wall_ashlar, wall_bamboo, wall_lattice };
 
 struct theme_look {
     const char* name;
@@ -17,35 +20,36 @@ struct theme_look {
     int rim;         // the material's darkest tone, for exposed edges
     int top[4];      // the surface layer on exposed tops
     int top_rim;
-    int wall[4];     // background wall: darker, low contrast
     texture tex;
     surface top_kind;
     int seed;
+    wall_pattern wall;
+    int wall_tones[3];  // fleck, face, joint: dark, cool and close together
 };
 
 using namespace pal;
 
 static const theme_look themes[10] = {
     {"meadow", {pal::tan, brown_light, brown, plum_dark}, plum_dark, {green_light, green, green_dark, teal_dark}, teal_dark,
-     {brown, brown, plum_dark, plum_dark}, tex_dirt, top_grass, 11},
+     tex_dirt, top_grass, 11, wall_planks_down, {grey, slate, slate_dark}},
     {"cave", {grey, slate, slate_dark, navy}, ink, {grey_light, grey, slate, slate_dark}, navy,
-     {slate_dark, slate_dark, navy, navy}, tex_stone, top_crust, 23},
-    {"lake", {grey_light, grey, slate, slate_dark}, navy, {sand, pal::tan, skin_dark, brown_light}, brown,
-     {teal_dark, teal_dark, navy, navy}, tex_stone, top_sand, 37},
+     tex_stone, top_crust, 23, wall_stones, {slate_dark, navy, ink}},
+    {"lake", {skin_dark, brown_light, brown, plum_dark}, plum_dark, {sand, pal::tan, skin_dark, brown_light}, brown,
+     tex_silt, top_sand, 37, wall_planks_across, {grey, slate, slate_dark}},
     {"ice", {cyan, blue, blue_dark, navy}, navy, {white, grey_light, cyan, blue}, blue_dark,
-     {blue_dark, blue_dark, navy, navy}, tex_ice, top_ice, 41},
+     tex_ice, top_ice, 41, wall_snow_blocks, {grey, slate, slate_dark}},
     {"foundry", {grey_light, grey, slate, slate_dark}, navy, {white, grey_light, grey, slate}, slate_dark,
-     {slate_dark, slate_dark, navy, navy}, tex_plates, top_tread, 53},
+     tex_plates, top_tread, 53, wall_sheets, {slate_dark, navy, ink}},
     {"volcano", {brown_light, brown, plum_dark, ink}, ink, {grey, slate, slate_dark, navy}, ink,
-     {plum_dark, plum_dark, ink, ink}, tex_basalt, top_crust, 67},
+     tex_basalt, top_crust, 67, wall_bricks, {brown, plum_dark, ink}},
     {"castle", {grey_light, grey, slate, slate_dark}, navy, {white, grey_light, grey, slate}, slate_dark,
-     {slate, slate, slate_dark, slate_dark}, tex_bricks, top_caps, 71},
-    {"storm", {grey, slate, slate_dark, navy}, ink, {white, grey_light, grey, slate}, slate_dark,
-     {navy, navy, ink, ink}, tex_stone, top_cloud, 83},
-    {"jungle", {skin_dark, brown_light, brown, plum_dark}, plum_dark, {green_light, green, green_dark, teal_dark}, teal_dark,
-     {brown, brown, plum_dark, plum_dark}, tex_roots, top_leaves, 97},
+     tex_bricks, top_caps, 71, wall_ashlar, {slate_dark, navy, ink}},
+    {"storm", {slate, slate_dark, navy, ink}, ink, {white, grey_light, grey, slate}, slate_dark,
+     tex_strata, top_cloud, 83, wall_planks_across, {slate, slate_dark, navy}},
+    {"jungle", {green, green_dark, teal_dark, ink}, ink, {green_light, green, green_dark, teal_dark}, teal_dark,
+     tex_roots, top_leaves, 97, wall_bamboo, {green_dark, teal_dark, ink}},
     {"dream", {pink, magenta_soft, purple, plum_dark}, plum_dark, {white, skin, pink, magenta_soft}, magenta_soft,
-     {purple, purple, plum_dark, plum_dark}, tex_candy, top_cloud, 101},
+     tex_candy, top_cloud, 101, wall_lattice, {purple, plum_dark, ink}},
 };
 
 // Exposed sides of a tile.
@@ -56,6 +60,59 @@ static int tone(const int ramp[4], double v, int x, int y)
     v += ((x + y) & 1) ? 0.16 : -0.16;
     int i = (int)std::floor(v);
     return ramp[i < 0 ? 0 : i > 3 ? 3 : i];
+}
+
+// Wraps a row or column into the 32-pixel repeat.
+static int wrap32(int v)
+{
+    return ((v % 32) + 32) % 32;
+}
+
+// Wet earth of the lake bed: dark mottled mud with broken wet seams, lit
+// just above each seam, and a few smooth pebbles.
+static double silt_value(const theme_look& t, int x, int y, double n)
+{
+    int wave = (int)(tile_noise(x, 0, 8, t.seed + 5) * 4.0);
+    int layer = wrap32(y + wave) % 16;
+    double v = 1.7 + n * 0.9;
+    int seam = tile_noise(x, y - layer, 16, t.seed + 6) > 0.45;
+    if (seam && layer == 0) return 3.0;
+    if (seam && layer == 15) return v - 0.8;
+    double p = hash_noise(x / 4, y / 4, t.seed + 2);
+    int px = x % 4, py = y % 4;
+    if (p > 0.88 && px >= 1 && py >= 1 && py <= 2) return px == 1 && py == 1 ? 0.0 : px == 3 || py == 2 ? 2.6 : 0.8;
+    return v;
+}
+
+// Dark storm rock: slabs eight rows high, split by cracks and a leaning
+// joint in each slab; the face under a crack and right of a joint is lit.
+static double strata_value(const theme_look& t, int x, int y, double n)
+{
+    int wave = (int)(tile_noise(x, 0, 16, t.seed + 5) * 3.0);
+    int ly = wrap32(y + wave), slab = ly / 8, row = ly % 8;
+    if (row == 7) return 3.3;
+    int joint = (int)(hash_noise(slab, 0, t.seed + 6) * 32) + row / 3;
+    int jx = wrap32(x - joint);
+    if (jx == 0) return 3.3;
+    if (row == 0 || jx == 1) return 0.2;
+    return 0.5 + row * 0.16 + n * 0.8 + (jx > 28 ? 0.6 : 0);
+}
+
+// Mossy earth threaded with roots: one wandering across and two crossing
+// it diagonally, each lit on its upper side with a dark line below; moss
+// flecks between them.
+static double roots_value(const theme_look& t, int x, int y, double n)
+{
+    static const int slope[3] = {0, 1, -1};
+    for (int k = 0; k < 3; k++) {
+        double c = 4 + k * 13 + slope[k] * x + 2.5 * std::sin((x + k * 9) * 3.14159265 / 16.0);
+        double d = std::fmod(y - c + 64.0, 32.0) - 16.0;
+        if (d >= -1.0 && d < 0.0) return 0.1;
+        if (d >= 0.0 && d < 1.0) return 0.9;
+        if (d >= 1.0 && d < 2.0) return 3.2;
+    }
+    if (hash_noise(x, y, t.seed + 3) > 0.94) return 0.6;
+    return 1.4 + n * 1.2;
 }
 
 // The body texture at tile pixel (x, y); the value picks a ramp tone 0 .. 3.
@@ -121,21 +178,56 @@ static double body_value(const theme_look& t, int x, int y)
         if ((x + y * 3) % 16 == 0 && n < 0.4) return 0.1;
         return v;
     }
-    case tex_roots: {
-        double v = 1.2 + n * 1.2;
-        double r = std::sin((y + 32.0 * tile_noise(x, 0, 16, t.seed + 5)) * 3.14159 / 16.0 + x * 0.2);
-        if (std::fabs(r) < 0.12) return 0.3;
-        return v;
-    }
+    case tex_roots: return roots_value(t, x, y, n);
+    case tex_silt: return silt_value(t, x, y, n);
+    case tex_strata: return strata_value(t, x, y, n);
     }
     return 1.5;
+}
+
+// Cloud tops are a row of puffs, 18 and 14 pixels wide in every 32:
+// the distance of column x from its puff's nearer end, and where the puff
+// starts and how wide it is.
+static int puff_edge(int x, int* start, int* width)
+{
+    static const int starts[3] = {0, 18, 32};
+    int gx = wrap32(x), i = gx < starts[1] ? 0 : 1;
+    *start = starts[i];
+    *width = starts[i + 1] - starts[i];
+    int a = gx - starts[i], b = starts[i + 1] - 1 - gx;
+    return a < b ? a : b;
+}
+
+// Rows left clear above the surface at column x: cloud puffs are rounded,
+// every other top is flat.
+static int surface_lift(const theme_look& t, int x)
+{
+    if (t.top_kind != top_cloud) return 0;
+    int start, width;
+    puff_edge(x, &start, &width);
+    double a = std::fabs(wrap32(x) - start - (width - 1) / 2.0) / (width / 2.0);
+    return (int)(3.6 * a * a * a);
+}
+
+// True where the surface rim runs at (x, y): the first row under the clear
+// part, and down the side of a step to a lower neighbour column.
+static int on_surface_rim(const theme_look& t, int x, int y)
+{
+    int lift = surface_lift(t, x), next = surface_lift(t, x - 1);
+    if (surface_lift(t, x + 1) > next) next = surface_lift(t, x + 1);
+    return y == lift || y < next ? -1 : 0;
 }
 
 // How deep the surface layer reaches at column x (repeats every 32 px).
 static int surface_depth(const theme_look& t, int x)
 {
-    int base = t.top_kind == top_caps ? 7 : t.top_kind == top_tread ? 6 : 6;
+    int base = t.top_kind == top_caps ? 7 : 6;
     if (t.top_kind == top_caps || t.top_kind == top_tread) return base;
+    if (t.top_kind == top_cloud) {
+        // Each puff bulges down most in its middle.
+        int start, width, e = puff_edge(x, &start, &width);
+        return base + 1 + (e < 4 ? e : 4);
+    }
     double n = tile_noise(x, 0, 4, t.seed + 7);
     int d = base + (int)(n * 3.0);
     if (t.top_kind == top_grass || t.top_kind == top_leaves)
@@ -164,6 +256,16 @@ static int surface_tone(const theme_look& t, int x, int y, int depth)
         if (y == 1 || cx == 0) return r[0];
         if (y == depth - 1) return r[3];
         return tone(r, 1.0 + tile_noise(x, y, 4, t.seed) * 1.0, x, y);
+    }
+    case top_cloud: {
+        // Puffs lit on top and to the left, greyer toward their scalloped base.
+        int start, width;
+        puff_edge(x, &start, &width);
+        int lift = surface_lift(t, x);
+        if (y == lift + 1) return r[0];
+        if (y == depth - 1) return r[3];
+        double across = (double)(wrap32(x) - start) / width;
+        return tone(r, 0.2 + (double)(y - lift) / (depth - lift) * 2.2 + across * 1.0, x, y);
     }
     case top_leaves: {
         // Scalloped leaves lit from the top left.
@@ -196,7 +298,8 @@ static int tile_pixel(const theme_look& t, int sides, int x, int y)
     if (bottom && right && (31 - x) + (31 - y) == 2) return t.rim;
     if (top) {
         int depth = surface_depth(t, x);
-        if (y == 0) return t.top_rim;
+        if (y < surface_lift(t, x)) return -1;
+        if (on_surface_rim(t, x, y)) return t.top_rim;
         if (left && x == 0 && y < depth) return t.top_rim;
         if (right && x == 31 && y < depth) return t.top_rim;
         if (y < depth) return surface_tone(t, x, y, depth);
@@ -222,30 +325,103 @@ static BITMAP* terrain_tile(const theme_look& t, int sides)
     return b;
 }
 
-// A one-way ledge: the surface and a thin underside, open below.
+// A one-way ledge about ten rows deep: a rim on top, the lit surface, a
+// band of the body shaded downward and a rim underneath, open below. The
+// ends stay open so a row of ledges joins into one.
 static BITMAP* platform_tile(const theme_look& t)
 {
     BITMAP* b = new_canvas(32, 32);
+    const int skin = 6;
     for (int x = 0; x < 32; x++) {
-        int under = 8 + (int)(tile_noise(x, 5, 8, t.seed + 13) * 3.0);
-        for (int y = 0; y <= under; y++) {
+        int under = 10 + (int)(tile_noise(x, 5, 8, t.seed + 13) * 2.0);
+        for (int y = surface_lift(t, x); y <= under; y++) {
             int c;
-            if (y == 0) c = t.top_rim;
-            else if (y < 5) c = surface_tone(t, x, y, 5);
+            if (on_surface_rim(t, x, y)) c = t.top_rim;
+            else if (y < skin) c = surface_tone(t, x, y, skin + 2);
             else if (y == under) c = t.rim;
-            else c = tone(t.body, 1.0 + (y - 5) * 0.5, x, y);
+            else c = tone(t.body, 0.3 + (y - skin) * 0.45 + tile_noise(x, y, 4, t.seed) * 0.5, x, y);
             put(b, x, y, c);
         }
     }
     return b;
 }
 
-// The wall behind: the body texture in dark, close tones, no rims.
+// Value 0 (fleck), 1 (face) or 2 (joint) of a wall pattern. There is no
+// lit edge anywhere: the wall stands back in the shadow of the ground.
+static double brick_value(int x, int y, int round)
+{
+    int row = y / 8, bx = (x + (row & 1) * 8) % 16, by = y % 8;
+    if (by == 7 || bx == 15) return 2;
+    if (round && (bx == 0 || bx == 14) && (by == 0 || by == 6)) return 2;
+    return 1;
+}
+
+static double stone_value(int x, int y, int seed)
+{
+    int course = y / 8, row = y % 8;
+    if (row == 7) return 2;
+    int j0 = (int)(hash_noise(course, 1, seed) * 10), j1 = j0 + 9 + (int)(hash_noise(course, 2, seed) * 6);
+    int j2 = j1 + 7 + (int)(hash_noise(course, 3, seed) * 5);
+    int near = 32;
+    for (int j : {j0, j1, j2}) {
+        int d = std::abs(x - j);
+        if (32 - d < d) d = 32 - d;
+        if (d < near) near = d;
+    }
+    return near == 0 || (near == 1 && (row == 0 || row == 6)) ? 2 : 1;
+}
+
+static double plank_value(int along, int across, int seed)
+{
+    int board = across / 8, bx = across % 8, end = (int)(hash_noise(board, 4, seed) * 32);
+    if (bx == 7 || along == end) return 2;
+    return bx == 1 && (wrap32(along - end) == 2 || wrap32(end - along) == 2) ? 0 : 1;
+}
+
+static double wall_value(const theme_look& t, int x, int y)
+{
+    switch (t.wall) {
+    case wall_bricks: return brick_value(x, y, 0);
+    case wall_snow_blocks: return brick_value(x, y, -1);
+    case wall_stones: return stone_value(x, y, t.seed);
+    case wall_planks_down: return plank_value(y, x, t.seed);
+    case wall_planks_across: return plank_value(x, y, t.seed);
+    case wall_ashlar: {
+        int row = y / 16, bx = (x + (row & 1) * 16) % 32, by = y % 16;
+        return by == 15 || bx == 31 ? 2 : 1;
+    }
+    case wall_sheets:
+        // Corrugated sheets with a riveted seam at the foot.
+        if (y == 31) return 2;
+        if (y == 29 && x % 8 == 3) return 0;
+        return x % 4 == 3 ? 2 : 1;
+    case wall_bamboo: {
+        int stalk = x / 8, bx = x % 8, node = (int)(hash_noise(stalk, 5, t.seed) * 16);
+        if (bx == 7 || (y % 16) == node) return 2;
+        return bx == 2 && tile_noise(x, y, 4, t.seed + 20) > 0.5 ? 0 : 1;
+    }
+    case wall_lattice: {
+        int u = (x + y) % 16, v = (x - y + 32) % 16;
+        if (u == 0 || v == 0) return 2;
+        return u == 8 && v == 8 ? 0 : 1;
+    }
+    }
+    return 1;
+}
+
+// The wall behind a passage: its own pattern in three dark, close tones
+// with a few flecks, no rim and no lit edge.
 static BITMAP* wall_tile(const theme_look& t)
 {
     BITMAP* b = new_canvas(32, 32);
     for (int y = 0; y < 32; y++)
-        for (int x = 0; x < 32; x++) put(b, x, y, tone(t.wall, body_value(t, x, y), x, y));
+        for (int x = 0; x < 32; x++) {
+            double v = wall_value(t, x, y);
+            if (v == 1 && hash_noise(x, y, t.seed + 21) > 0.985) v = 0;
+            v += ((x + y) & 1) ? 0.2 : -0.2;
+            int i = (int)std::floor(v + 0.5);
+            put(b, x, y, t.wall_tones[i < 0 ? 0 : i > 2 ? 2 : i]);
+        }
     return b;
 }
 
@@ -353,13 +529,22 @@ static BITMAP* deco_front(const theme_look& t, int k)
     case 2:  // short reeds
         for (int i = 0; i < 5; i++) blade(b, 10 + i * 3, 31, 6 + (i % 2) * 3, (i % 2) * 2 - 1, green_light, green);
         break;
-    case 3:  // a snow drift
-        for (int x = 6; x < 26; x++) {
-            int h = 5 - std::abs(x - 15) / 2;
-            if (h < 1) h = 1;
-            vline(b, x, 31 - h, 31, pcol(x < 14 ? white : grey_light));
+    case 3: {  // a small bush under a cap of snow, in a drift
+        static const int leaf[4] = {green, green_dark, teal_dark, teal_dark};
+        shaded_ellipse(b, 19, 28, 7, 4, leaf);
+        shaded_ellipse(b, 13, 27, 7, 5, leaf);
+        for (int x = 7; x <= 25; x++) {
+            int y = 20;
+            while (y < 31 && is_clear(b, x, y)) y++;
+            int cap = 2 + (x % 3 == 0) + (x > 12 && x < 18);
+            for (int k = 0; k < cap && y + k < 31; k++) put(b, x, y + k, x > 20 || k == cap - 1 ? grey_light : white);
+        }
+        for (int x = 5; x <= 27; x++) {
+            put(b, x, 31, x > 19 ? grey_light : white);
+            if (x > 7 && x < 25) put(b, x, 30, x > 18 ? grey_light : white);
         }
         break;
+    }
     case 4:  // nuts and a cog
         disc(b, 14, 27, 4, slate), disc(b, 14, 27, 2, grey_light), put(b, 14, 27, slate_dark);
         for (int a = 0; a < 8; a++) put(b, 14 + (int)std::lround(5 * std::cos(a * 0.785)), 27 + (int)std::lround(5 * std::sin(a * 0.785)), slate);
@@ -372,7 +557,15 @@ static BITMAP* deco_front(const theme_look& t, int k)
             put(b, x, 31 - s, r[0]);
         }
         break;
-    case 7: case 9:  // a puff of cloud
+    case 7:  // a rain puddle with a ripple, and two pebbles
+        ellipsefill(b, 12, 28, 10, 3, pcol(blue_dark));
+        hline(b, 5, 27, 11, pcol(blue)), hline(b, 4, 28, 6, pcol(blue)), put(b, 7, 26, white), put(b, 8, 26, white);
+        ellipse(b, 14, 28, 4, 1, pcol(grey_light));
+        box(b, 23, 24, 27, 30, grey), box(b, 24, 24, 26, 24, grey_light), box(b, 23, 25, 24, 26, grey_light);
+        box(b, 26, 28, 27, 30, slate), put(b, 27, 27, slate);
+        box(b, 28, 28, 30, 30, grey), put(b, 28, 28, grey_light), box(b, 30, 30, 30, 30, slate);
+        break;
+    case 9:  // a puff of cloud
         disc(b, 12, 29, 3, r[1]), disc(b, 17, 28, 4, r[0]), disc(b, 22, 29, 3, r[1]);
         box(b, 9, 30, 25, 31, r[2]);
         break;
