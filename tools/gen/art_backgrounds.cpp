@@ -18,18 +18,33 @@ static int dither_pick(int x, int y, int quarters, int c1, int c2)
     return bayer[y & 1][x & 1] < quarters ? c2 : c1;
 }
 
-// Sky bands from the top down to y_end, each seam dithered in three steps
-// of four rows (a quarter, a half checker, three quarters).
-static void sky(BITMAP* b, const int* colours, int n, int y_end)
+// 4 x 4 ordered dither for soft glows: true where a share (0 .. 1) of the
+// pixels takes the glow colour.
+static int haze_pick(int x, int y, double share)
 {
-    int band = y_end / n;
-    for (int y = 0; y < bg_h; y++) {
-        int i = y / band, within = y % band;
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return bayer[y & 3][x & 3] < share * 16 ? -1 : 0;
+}
+
+// Bands of colour from y_start down to y_end, each seam dithered in three
+// steps of four rows (a quarter, a half checker, three quarters); the last
+// colour carries on to the bottom.
+static void bands(BITMAP* b, const int* colours, int n, int y_start, int y_end)
+{
+    int band = (y_end - y_start) / n;
+    for (int y = y_start; y < bg_h; y++) {
+        int i = (y - y_start) / band, within = (y - y_start) % band;
         if (i >= n - 1) { hline(b, 0, y, bg_w - 1, pcol(colours[n - 1])); continue; }
         if (within < band - 12) { hline(b, 0, y, bg_w - 1, pcol(colours[i])); continue; }
         int q = (within - (band - 12)) / 4 + 1;
         for (int x = 0; x < bg_w; x++) put(b, x, y, dither_pick(x, y, q, colours[i], colours[i + 1]));
     }
+}
+
+// Sky bands from the top down to y_end.
+static void sky(BITMAP* b, const int* colours, int n, int y_end)
+{
+    bands(b, colours, n, 0, y_end);
 }
 
 // Smooth 1-D noise from the shared hash, for ridge lines.
@@ -120,13 +135,21 @@ static void castle_towers(BITMAP* b, int colour, int rim, int base, int count, i
     }
 }
 
-static void stalactites(BITMAP* b, int colour, int rim, int max_len, int seed)
+// Blunt stalactites far back: dark cones tapering to a round end, their
+// lit left side only a checker of a slightly lighter tone, so nothing ends
+// in a sharp light point.
+static void stalactites(BITMAP* b, int colour, int edge, int max_len, int seed)
 {
-    for (int i = 0; i < 70; i++) {
-        int x = (int)(hash_noise(i, 8, seed) * bg_w), w = 6 + (int)(hash_noise(i, 9, seed) * 26);
-        int len = 30 + (int)(hash_noise(i, 10, seed) * max_len);
-        triangle(b, x - w, 0, x + w, 0, x, len, pcol(colour));
-        line(b, x - w, 0, x, len, pcol(rim));
+    for (int i = 0; i < 60; i++) {
+        int x = (int)(hash_noise(i, 8, seed) * bg_w), w = 10 + (int)(hash_noise(i, 9, seed) * 22);
+        int len = 30 + (int)(hash_noise(i, 10, seed) * max_len), r = w / 3 > 4 ? w / 3 : 4;
+        for (int y = 0; y <= len + r; y++) {
+            double half = y <= len ? w - (double)(w - r) * y / len : std::sqrt((double)(r * r - (y - len) * (y - len)));
+            int h = (int)half;
+            hline(b, x - h, y, x + h, pcol(colour));
+            for (int k = 0; k < 3 && k <= h; k++)
+                if (dither_pick(x - h + k, y, 2 - k, -1, 0) == 0) put(b, x - h + k, y, edge);
+        }
     }
 }
 
@@ -146,12 +169,14 @@ static void crystals(BITMAP* b, int count, int y1, int y2, int seed)
     }
 }
 
-static void light_shafts(BITMAP* b, int colour, int seed)
+// Slanting shafts of light under the water, from y0 down to y1, a half
+// checker near the surface thinning to a quarter.
+static void light_shafts(BITMAP* b, int colour, int y0, int y1, int seed)
 {
     for (int i = 0; i < 7; i++) {
         int x0 = (int)(hash_noise(i, 11, seed) * bg_w) - 100, w = 24 + (int)(hash_noise(i, 12, seed) * 40);
-        for (int y = 0; y < bg_h * 3 / 4; y++) {
-            int q = y < bg_h / 3 ? 2 : 1;
+        for (int y = y0; y < y1; y++) {
+            int q = y < y0 + (y1 - y0) / 3 ? 2 : 1;
             for (int x = x0 + y / 3; x < x0 + y / 3 + w; x++)
                 if (x >= 0 && x < bg_w && dither_pick(x, y, q, -1, 0) == 0) put(b, x, y, colour);
         }
@@ -255,6 +280,21 @@ static void pipes(BITMAP* b, int y, int colour, int rim)
     }
 }
 
+// A dim haze of lava glow far off: dithered rings of dark red thinning
+// outward, a faint orange core, and nothing drawn as a line.
+static void lava_haze(BITMAP* b, int cx, int cy, int rx, int ry)
+{
+    for (int y = cy - ry; y <= cy + ry; y++)
+        for (int x = cx - rx; x <= cx + rx; x++) {
+            if (x < 0 || y < 0 || x >= bg_w || y >= bg_h) continue;
+            double nx = (double)(x - cx) / rx, ny = (double)(y - cy) / ry, d = std::sqrt(nx * nx + ny * ny);
+            if (d >= 1) continue;
+            if (d < 0.3 && haze_pick(x, y, (0.3 - d) * 0.6)) put(b, x, y, orange);
+            else if (haze_pick(x, y, (1 - d) * 0.45)) put(b, x, y, red_dark);
+        }
+}
+
+// The volcano far off: a dark cone, its crater lost in the haze.
 static void volcano_cone(BITMAP* b, int cx, int base, int h, int w, int seed)
 {
     for (int x = cx - w; x <= cx + w; x++) {
@@ -262,27 +302,27 @@ static void volcano_cone(BITMAP* b, int cx, int base, int h, int w, int seed)
         int top = base - (int)(h * (1 - t) * (1 - t * 0.3)) + (int)(hash_noise(x / 5, 2, seed) * 6);
         if (std::abs(x - cx) < w / 10) top = base - (int)(h * 0.88);
         vline(b, x, top, bg_h - 1, pcol(plum_dark));
-        put(b, x, top, x < cx ? brown : red_dark);
-        if (std::abs(x - cx) < w / 10) {
-            put(b, x, top, orange), put(b, x, top + 1, red), put(b, x, top + 2, red_dark);
-        }
-    }
-    // Lava streaks down the near side.
-    for (int k = 0; k < 3; k++) {
-        int x = cx - w / 14 + k * w / 12, y = base - (int)(h * 0.86);
-        for (int i = 0; i < h / 2; i++) {
-            x += (int)((hash_noise(k, i / 8, seed + 4) - 0.5) * 3);
-            put(b, x, y + i, i < h / 6 ? red : red_dark);
-        }
+        if (x < cx) put(b, x, top, brown);
     }
 }
 
+// A small island far off in the dusk: a pale rounded lump with a soft
+// dithered underside, never a flat top.
 static void floating_island(BITMAP* b, int x, int y, int w)
 {
-    ellipsefill(b, x, y, w, w / 5, pcol(purple));
-    triangle(b, x - w, y, x + w, y, x + w / 5, y + w, pcol(plum_dark));
-    ellipsefill(b, x, y - 2, w, w / 6, pcol(green_dark));
-    hline(b, x - w + 8, y - 2 - w / 6, x + w - 8, pcol(green));
+    ellipsefill(b, x, y, w, w / 2, pcol(magenta_soft));
+    for (int yy = y; yy <= y + w / 2 + w / 3; yy++)
+        for (int xx = x - w; xx <= x + w; xx++) {
+            double nx = (double)(xx - x) / w, ny = (double)(yy - y) / (w / 2 + w / 3);
+            if (nx * nx + ny * ny > 1) continue;
+            put(b, xx, yy, dither_pick(xx, yy, ny > 0.6 ? 3 : 2, magenta_soft, purple));
+        }
+    // A soft lit patch up and to the left.
+    for (int yy = y - w / 2; yy < y; yy++)
+        for (int xx = x - w; xx < x; xx++) {
+            double nx = (xx - x + w / 3.0) / (w / 2.5), ny = (yy - y + w / 4.0) / (w / 6.0);
+            if (nx * nx + ny * ny < 1 && dither_pick(xx, yy, 2, -1, 0) == 0) put(b, xx, yy, pink);
+        }
 }
 
 static void paint_theme(BITMAP* b, int k)
@@ -303,27 +343,36 @@ static void paint_theme(BITMAP* b, int k)
         static const int s[] = {ink, ink, navy, navy};
         sky(b, s, 4, 720);
         ridge(b, slate_dark, slate, rocks, 430, 200, 110, 2);
-        stalactites(b, slate_dark, slate, 220, 11);
+        stalactites(b, navy, blue_dark, 220, 11);
         crystals(b, 26, 400, 640, 12);
-        stalactites(b, navy, slate_dark, 120, 13);
+        stalactites(b, ink, navy, 120, 13);
         ridge(b, navy, slate_dark, rocks, 600, 90, 70, 14);
         crystals(b, 10, 660, 715, 15);
         break;
     }
-    case 2: {  // lake: underwater light
-        static const int s[] = {blue, blue_dark, blue_dark, navy, navy};
-        sky(b, s, 5, 720);
-        light_shafts(b, blue, 21);
-        for (int i = 0; i < 50; i++) {
-            int x = (int)(hash_noise(i, 19, 22) * bg_w), h = 80 + (int)(hash_noise(i, 20, 22) * 180);
+    case 2: {  // lake: sky and a far shore above, light shafts in the depths below
+        static const int air[] = {blue_dark, blue, blue, grey_light};
+        static const int deep[] = {blue_dark, blue_dark, navy, navy};
+        sky(b, air, 4, 400);
+        cloud(b, 90, 150, 170, white, grey_light, grey), cloud(b, 620, 100, 210, white, grey_light, grey);
+        ridge(b, grey, grey_light, hills, 380, 70, 240, 21);
+        ridge(b, teal_dark, green_dark, treeline, 410, 24, 110, 22);
+        bands(b, deep, 4, 412, 720);
+        for (int x = 0; x < bg_w; x++) {
+            put(b, x, 412, blue), put(b, x, 413, dither_pick(x, 413, 2, blue, blue_dark));
+            if (hash_noise(x / 6, 5, 26) > 0.55) put(b, x, 412 + (x / 6) % 3 * 2, grey_light);
+        }
+        light_shafts(b, blue, 414, 720, 21);
+        for (int i = 0; i < 40; i++) {
+            int x = (int)(hash_noise(i, 19, 22) * bg_w), h = 50 + (int)(hash_noise(i, 20, 22) * 110);
             for (int y = 0; y < h; y++) {
                 int sx = x + (int)(std::sin(y / 14.0 + i) * 5);
                 put(b, sx, bg_h - 60 - y, teal_dark), put(b, sx + 1, bg_h - 60 - y, y % 20 < 3 ? green_dark : teal_dark);
             }
         }
-        ridge(b, slate_dark, slate, rocks, 560, 80, 120, 23);
-        stars(b, 120, 0, 640, blue, 24);
-        ridge(b, navy, slate_dark, rocks, 610, 50, 70, 25);
+        ridge(b, slate_dark, slate, rocks, 620, 60, 120, 23);
+        stars(b, 90, 470, 700, blue, 24);
+        ridge(b, navy, slate_dark, rocks, 660, 40, 70, 25);
         break;
     }
     case 3: {  // ice peak: aurora and snowy mountains
@@ -345,12 +394,12 @@ static void paint_theme(BITMAP* b, int k)
         break;
     }
     case 5: {  // volcano: red sky, ash, lava glow
-        static const int s[] = {ink, plum_dark, plum_dark, red_dark, brown};
-        sky(b, s, 5, 540);
+        static const int s[] = {ink, plum_dark, plum_dark, brown, red_dark};
+        sky(b, s, 5, 560);
         stars(b, 400, 0, 700, grey, 51);
+        lava_haze(b, 600, 230, 240, 150);
         volcano_cone(b, 600, 540, 360, 380, 52);
         ridge(b, ink, plum_dark, rocks, 560, 70, 150, 53);
-        ridge(b, ink, brown, rocks, 610, 40, 80, 54);
         break;
     }
     case 6: {  // castle: towers, banners, night
@@ -379,10 +428,10 @@ static void paint_theme(BITMAP* b, int k)
         ridge(b, navy, slate_dark, rocks, 600, 60, 90, 74);
         break;
     }
-    case 8: {  // jungle falls: canopy and a distant fall
-        static const int s[] = {teal_dark, green_dark, green_dark, teal_dark};
-        sky(b, s, 4, 720);
-        ridge(b, teal_dark, green_dark, peaks, 240, 120, 200, 81);
+    case 8: {  // jungle falls: canopy and a distant fall in grey-blue mist
+        static const int s[] = {navy, slate_dark, slate_dark, slate};
+        sky(b, s, 4, 600);
+        ridge(b, slate, grey, peaks, 240, 120, 200, 81);
         falls(b, 420, 60, 160, 82);
         ridge(b, teal_dark, green_dark, treeline, 510, 60, 140, 83);
         trunks(b, navy, teal_dark, 8, 14, 84);
@@ -398,7 +447,7 @@ static void paint_theme(BITMAP* b, int k)
         circlefill(b, 200, 130, 40, pcol(pink));
         circlefill(b, 188, 120, 36, pcol(skin));
         ridge(b, purple, magenta_soft, peaks, 430, 220, 220, 93, 240);
-        for (int i = 0; i < 4; i++) floating_island(b, 140 + i * 230, 220 + (i % 2) * 90, 50 + (i % 3) * 12);
+        for (int i = 0; i < 6; i++) floating_island(b, 80 + i * 160, 170 + (i % 3) * 55, 12 + (i % 3) * 4);
         castle_towers(b, plum_dark, purple, 550, 3, 94, 0);
         ridge(b, ink, plum_dark, treeline, 610, 50, 90, 95);
         break;
