@@ -319,7 +319,10 @@ static std::string build_scene(game& g, const theme_scene& s, const sprite_names
         for (int c = 0; c < scene_cols; c++) {
             char ch = s.rows[r][c];
             bool special = ch == 'P' || enemy_kind_of(ch) >= 0;
-            int v = special ? g.tile_table.roles.empty_space : cell_for(s, names, c, r, err);
+            // Water creatures keep the water around them, as placement does.
+            int kind = enemy_kind_of(ch);
+            int under = kind == 1 || kind == 10 ? g.tile_table.roles.water_middle : g.tile_table.roles.empty_space;
+            int v = special ? under : cell_for(s, names, c, r, err);
             if (!err.text.empty()) return err.text;
             g.level_map.rows[r][c] = v;
             if (ch == 'P') stand_hero(g.player, c, r);
