@@ -9,11 +9,11 @@ w=$(game_window) || fail "no game window appeared; stderr: $(cat "$WORK/stderr.l
 sleep 3
 screenshot "$WORK/before.png"
 xdotool windowfocus --sync "$w" 2>/dev/null || true
-xdotool keydown Right; sleep 1.5; xdotool keyup Right
+xdotool keydown Right; sleep 3; xdotool keyup Right   # far enough that the camera scrolls
 sleep 0.3
 screenshot "$WORK/after.png"
 diff=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
-[ "${diff%% *}" -gt 2000 ] 2>/dev/null || fail "holding Right changed only ${diff} pixels"
+[ "${diff%% *}" -gt 20000 ] 2>/dev/null || fail "holding Right changed only ${diff} pixels"
 press "$w" F2
 sleep 0.3
 [ -s "$WORK/screenshot.bmp" ] || fail "F2 wrote no screenshot.bmp"
