@@ -511,6 +511,10 @@ TEST(CellStep, CollectingItems)
         { "gun.bmp", 0, 0, 5, 0, 150, 2, 5, 5, 0, 150, 0, true },
         { "spear.bmp", 1, 20, 5, 0, 150, 3, 1, 5, 0, 150, 0, true },
         { "spear.bmp", 3, 1, 5, 0, 150, 3, 1, 5, 0, 150, 0, false },
+        // A checkpoint empties its cell, so the counters are capped after it;
+        // the antidote leaves its cell and the counters as they were.
+        { "checkpoint.bmp", 0, 0, 120, 100020, 170, 0, 0, 99, 99999, 150, 0, true },
+        { "antidote.bmp", 0, 0, 120, 100020, 170, 0, 0, 120, 100020, 170, 0, false },
     };
     for (const item_case& c : cases) {
         auto g = hero_game(blank(6, 4), 0, 0, 0.0, 0.0);

@@ -157,7 +157,8 @@ void collect_cell(int32_t col, int32_t row, game& g)
         p.weapon = 3;
         redraw(g, panel_weapon_icon | panel_ammo_bar);
     } else if (cell == r.checkpoint) {
-        save_checkpoint(g, col, row);
+        save_checkpoint(g, col, row);   // empties the cell before saving
+        cap_counters(p);
         return;
     } else if (cell == r.antidote) {
         reach_level_goal(g);
