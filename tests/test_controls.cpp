@@ -416,6 +416,36 @@ TEST(Controls, IdleCountAndTheBackView)
     EXPECT_EQ(p.idle_ticks, 1000);
 }
 
+namespace {
+
+int keyboard_polls = 0;
+
+// A keyboard whose Right key reaches key[] only when it is polled.
+void poll_right_held()
+{
+    keyboard_polls++;
+    key[KEY_RIGHT] = 1;
+}
+
+}  // namespace
+
+TEST(Controls, TheKeyboardIsPolledBeforeItIsRead)
+{
+    auto g = standing_hero();
+    KEYBOARD_DRIVER polled{};
+    polled.poll = poll_right_held;
+    KEYBOARD_DRIVER* installed = keyboard_driver;
+    keyboard_driver = &polled;
+    keyboard_polls = 0;
+    release_all_keys();
+    read_controls(*g);
+    keyboard_driver = installed;
+    release_all_keys();
+    EXPECT_EQ(keyboard_polls, 1);
+    EXPECT_EQ(g->controls.right, -1);
+    EXPECT_NEAR(g->player.vx, 0.1, 1e-12);
+}
+
 TEST(Controls, F2WritesTheScreenshot)
 {
     auto g = standing_hero();

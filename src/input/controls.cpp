@@ -289,7 +289,10 @@ void read_controls(game& g)
 {
     player_record& p = g.player;
     bool advanced = false;
-    if (keyboard_needs_poll()) poll_keyboard();
+    // Polling every tick also puts Allegro's keyboard into polled mode, so
+    // key[] holds still for the whole tick; the waiting loops of the other
+    // screens poll too once keyboard_needs_poll says so.
+    poll_keyboard();
     steer_swim_diagonal(p, g.controls);
     read_global_keys(g);
     if (p.cartwheel > 0) return;
