@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "bitmap_compare.h"
 #include "fixture.h"
 #include "panel/panel.h"
 
@@ -31,14 +32,6 @@ BITMAP* panel_with(const std::function<void(BITMAP*)>& draw)
     return b;
 }
 
-// The first pixel where two bitmaps of the same size differ, as "x,y", or "".
-std::string first_difference(BITMAP* a, BITMAP* b)
-{
-    for (int y = 0; y < a->h; y++)
-        for (int x = 0; x < a->w; x++)
-            if (getpixel(a, x, y) != getpixel(b, x, y)) return std::to_string(x) + "," + std::to_string(y);
-    return "";
-}
 
 bool all_of_colour(BITMAP* b, int x1, int y1, int x2, int y2, int colour)
 {

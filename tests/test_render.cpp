@@ -1,7 +1,9 @@
 // Drawing a frame of play into the back buffer.
 #include <gtest/gtest.h>
 
+#include "effects/pool.h"
 #include "enemies/placement.h"
+#include "bitmap_compare.h"
 #include "fixture.h"
 #include "level/camera.h"
 #include "render/world.h"
@@ -106,4 +108,288 @@ TEST(Render, BlinkingHeroIsAbsentOnEvenFifths)
     g->player.invulnerable_ticks = 5;
     draw_player(g->back_buffer, g->sprite_bank, g->player, g->camera, g->tile_table, false);
     EXPECT_TRUE(region_has_colour(g->back_buffer, 0, 0, 120, 120, ink));
+}
+
+namespace {
+
+// A level on a plain background of one colour, the hero hidden (blinking)
+// unless a test shows him, the camera at the top-left corner.
+const int plain = 0x102030;
+
+std::unique_ptr<game> plain_world(const std::vector<std::string>& rows, const std::map<char, std::string>& legend)
+{
+    auto g = fresh_game();
+    set_map(*g, rows, legend);
+    BITMAP* bg = create_bitmap(640, 480);
+    clear_to_color(bg, plain);
+    g->level_background = get_rle_sprite(bg);
+    destroy_bitmap(bg);
+    g->camera.col = g->camera.row = 0;
+    g->camera.x_off = g->camera.y_off = 0.0;
+    player_record& p = g->player;
+    p.health = 150;
+    p.invulnerable = -1;
+    p.invulnerable_ticks = 0;
+    return g;
+}
+
+BITMAP* plain_frame()
+{
+    BITMAP* b = create_bitmap(640, 480);
+    clear_to_color(b, plain);
+    return b;
+}
+
+
+}  // namespace
+
+// Back cells go under the hero and front cells over him; spring-up, spikes-up
+// and front cells sit 2 pixels low, chains, ropes and vines never do.
+TEST(Render, CellLayersAndTheirPlace)
+{
+    struct cell_case {
+        const char* name;
+        int attribute;   // -1: as the tile list says
+        bool front;
+        int low;
+    } cases[] = {
+        { "meadow fill.bmp", -1, false, 0 }, { "spikes up.bmp", -1, false, 2 }, { "spring up 1.bmp", -1, false, 2 },
+        { "spikes down.bmp", -1, false, 0 }, { "lava 1.bmp", -1, true, 2 },     { "lava 4.bmp", -1, true, 2 },
+        { "lava 2.bmp", -1, false, 0 },      { "meadow fill.bmp", 8, true, 2 }, { "rope.bmp", 8, true, 0 },
+        { "rope.bmp", -1, false, 0 },
+    };
+    for (const cell_case& k : cases) {
+        auto g = plain_world({ "......", "......", "......", "......", "......", "...c..", "......" },
+                             { { 'c', k.name } });
+        int32_t cell = sprite_index(k.name);
+        if (k.attribute >= 0) g->tile_table.attribute[cell] = (int8_t)k.attribute;
+        g->camera.x_off = 5.5;
+        g->tile_table.tile_clock = 0;
+        player_record& p = g->player;
+        p.col = 3;
+        p.row = 4;
+        p.x_off = 2.0;
+        p.y_off = 64 - p.height;
+        p.invulnerable = 0;
+        p.frame = 8;
+        draw_world(*g);
+        // Cells: x = trunc(32 c - camera x_off) = trunc(96 - 5.5) = 90.
+        BITMAP* expected = plain_frame();
+        RLE_SPRITE* picture = g->sprite_bank.rle[cell];
+        if (!k.front) draw_rle_sprite(expected, picture, 90, 160 + k.low);
+        draw_player(expected, g->sprite_bank, p, g->camera, g->tile_table, false);
+        if (k.front) draw_rle_sprite(expected, picture, 90, 160 + k.low);
+        EXPECT_EQ(first_difference(g->back_buffer, expected), "") << k.name << " attribute " << k.attribute;
+        destroy_bitmap(expected);
+    }
+}
+
+TEST(Render, OnlyTheBumpedBlockMoves)
+{
+    auto g = plain_world({ "......", "......", "......", "......", "......", "..##..", "......" },
+                         { { '#', "meadow fill.bmp" } });
+    g->bumped_block = { -1, 3, 5, -7.6, 10 };
+    draw_world(*g);
+    RLE_SPRITE* fill = g->sprite_bank.rle[sprite_index("meadow fill.bmp")];
+    BITMAP* expected = plain_frame();
+    draw_rle_sprite(expected, fill, 64, 160);
+    draw_rle_sprite(expected, fill, 96, 152);   // trunc(160 - 7.6)
+    EXPECT_EQ(first_difference(g->back_buffer, expected), "");
+    destroy_bitmap(expected);
+}
+
+TEST(Render, BackgroundScrollsByTheWholeMapWidth)
+{
+    auto g = plain_world(std::vector<std::string>(40, std::string(100, '.')), {});
+    // Every background pixel tells where it lies: red and green the column,
+    // blue the row.
+    BITMAP* bg = create_bitmap(800, 600);
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++) putpixel(bg, x, y, makecol(x % 256, x / 256, y % 256));
+    destroy_rle_sprite(g->level_background);
+    g->level_background = get_rle_sprite(bg);
+    destroy_bitmap(bg);
+    struct { int col, row; double x_off, y_off; int bx, by; } cases[] = {
+        { 0, 0, 0.0, 0.0, 0, 0 },
+        { 80, 25, 0.0, 0.0, 128, 75 },       // 160 * 2560 / 3200, 120 * 800 / 1280
+        { 3, 2, 17.5, 31.0, 5, 8 },          // 160 * 113.5 / 3200 = 5.675, 120 * 95 / 1280 = 8.9
+    };
+    for (auto& k : cases) {
+        g->camera.col = k.col;
+        g->camera.row = k.row;
+        g->camera.x_off = k.x_off;
+        g->camera.y_off = k.y_off;
+        draw_world(*g);
+        int c = getpixel(g->back_buffer, 100, 150);
+        EXPECT_EQ(getr(c) + 256 * getg(c), 100 + k.bx) << k.col;
+        EXPECT_EQ(getb(c), 150 + k.by) << k.row;
+    }
+}
+
+TEST(Render, WaterfallsSplashAtTheirFootAndAboveTheirHead)
+{
+    auto g = plain_world({ "......", "......", "...f..", "...f.f", "...f..", "......" }, { { 'f', "waterfall 1.bmp" } });
+    while (draw_frame_counter_value() % 15 != 0) draw_world(*g);
+    for (effect_record& e : g->effects) e.active = 0;
+    draw_world(*g);
+    std::vector<std::pair<int, int>> splashes;
+    for (const effect_record& e : g->effects) {
+        if (e.active != -1) continue;
+        splashes.push_back({ e.col, e.row });
+        EXPECT_EQ(e.sprite, g->tile_table.roles.splash);
+        EXPECT_EQ(e.x_off, 0.0);
+        EXPECT_EQ(e.y_off, 15.0);
+        EXPECT_EQ(e.frame_ticks, 8);
+        EXPECT_EQ(e.lifetime, 56);
+        EXPECT_EQ(e.frame_count, 7);
+    }
+    std::vector<std::pair<int, int>> expected = { { 3, 1 }, { 5, 3 }, { 3, 4 } };
+    EXPECT_EQ(splashes, expected) << "a column of three splashes above its head and at its foot; one cell at its own row";
+    // The next frame is not a multiple of 15: no more splashes.
+    for (effect_record& e : g->effects) e.active = 0;
+    draw_world(*g);
+    for (const effect_record& e : g->effects) EXPECT_EQ(e.active, 0);
+}
+
+TEST(Render, CannonsShowTheHerosLastAngleOnlyOnHisCannon)
+{
+    auto g = plain_world({ "......", "......", "......", "......", ".C..C.", "......" }, { { 'C', "cannon base.bmp" } });
+    const role_slots& r = g->tile_table.roles;
+    player_record& p = g->player;
+    p.cannon_col = 4;
+    p.cannon_row = 4;
+    p.cannon_angle = 40;
+    for (int inside : { 0, -1 }) {
+        p.in_cannon = (int8_t)inside;
+        draw_world(*g);
+        BITMAP* expected = plain_frame();
+        BITMAP* barrel = g->sprite_bank.sprites[r.cannon_base + 1];
+        // Cannon bases are front cells, drawn 2 pixels low.
+        draw_rle_sprite(expected, g->sprite_bank.rle[r.cannon_base], 32, 130);
+        rotate_sprite(expected, barrel, 28, 120, itofix(0));
+        draw_rle_sprite(expected, g->sprite_bank.rle[r.cannon_base], 128, 130);
+        if (inside) rotate_sprite(expected, g->sprite_bank.sprites[r.player_in_cannon], 128, 94, itofix(41));
+        rotate_sprite(expected, barrel, 124, 120, itofix(40));
+        EXPECT_EQ(first_difference(g->back_buffer, expected), "") << "in_cannon " << inside;
+        destroy_bitmap(expected);
+    }
+}
+
+TEST(Render, DeadHeroOnlyInTheOverlay)
+{
+    auto g = plain_world({ "......", "......", "......", "......", "......" }, {});
+    const role_slots& r = g->tile_table.roles;
+    player_record& p = g->player;
+    p.invulnerable = 0;
+    p.col = 3;
+    p.row = 3;
+    p.x_off = p.y_off = 0.0;
+    BITMAP* death = g->sprite_bank.sprites[r.player_death];
+    int x = 96 - p.margin_left, y = 96 - p.margin_top, hw = death->w / 2, hh = death->h / 2;
+    struct { int t; double scale; } cases[] = { { 1, 1.03125 }, { 32, 2.0 }, { 64, 3.0 }, { 96, 1.5 }, { 128, 0.0 } };
+    for (auto& k : cases) {
+        p.health = -k.t;
+        BITMAP* drawn = plain_frame();
+        draw_player(drawn, g->sprite_bank, p, g->camera, g->tile_table, false);
+        BITMAP* empty = plain_frame();
+        EXPECT_EQ(first_difference(drawn, empty), "") << "nothing in the normal pass";
+        draw_player(drawn, g->sprite_bank, p, g->camera, g->tile_table, true);
+        BITMAP* expected = plain_frame();
+        draw_rle_sprite(expected, g->sprite_bank.rle[r.deathstar], x + hw - 50, y + hh - 50);
+        if (k.scale > 0)
+            pivot_scaled_sprite(expected, death, x + hw, y + hh, hw, hh, itofix((6 * k.t) % 256), ftofix(k.scale));
+        EXPECT_EQ(first_difference(drawn, expected), "") << "t " << k.t;
+        destroy_bitmap(drawn);
+        destroy_bitmap(empty);
+        destroy_bitmap(expected);
+    }
+}
+
+TEST(Render, PlainEffectsPickTheirFormAndFrame)
+{
+    auto g = plain_world({ "......", "......", "......", "......", "......" }, {});
+    const role_slots& r = g->tile_table.roles;
+    const sprite_bank_record& bank = g->sprite_bank;
+    int32_t body = g->enemy_kinds[3].first_sprite;
+    struct { const char* what; int32_t sprite; int frame, param; } cases[] = {
+        { "an RLE picture shows its frame", r.splash, 2, 0 },
+        { "a defeated enemy falls upside down in its frame", body, 1, -10 },
+        { "another bitmap shows its first picture", body, 1, 0 },
+    };
+    for (auto& k : cases) {
+        for (effect_record& e : g->effects) e.active = 0;
+        int i = spawn_effect(3, 3, 4.7, 2.2, k.sprite, 10, -1, 3, k.param, 0.0, 0.0, g->effects, g->sprite_bank);
+        g->effects[i].frame = k.frame;
+        BITMAP* drawn = plain_frame();
+        draw_effects(drawn, bank, g->player, g->camera, g->tile_table, g->effects);
+        BITMAP* expected = plain_frame();
+        if (bank.sprite_kind[k.sprite] == 255) draw_rle_sprite(expected, bank.rle[k.sprite + k.frame], 100, 98);
+        else if (k.param == -10) draw_sprite_v_flip(expected, bank.sprites[k.sprite + k.frame], 100, 98);
+        else draw_sprite(expected, bank.sprites[k.sprite], 100, 98);
+        EXPECT_EQ(first_difference(drawn, expected), "") << k.what;
+        destroy_bitmap(drawn);
+        destroy_bitmap(expected);
+    }
+}
+
+TEST(Placement, EnemiesFaceTheHeroAndStartBySpeedAndKind)
+{
+    struct { int hero_col; double hero_x_off; int facing; } sides[] = {
+        { 5, 0.0, 1 }, { 10, 0.0, 2 }, { 10, 0.9, 2 }, { 9, 31.9, 1 }, { 12, 0.0, 2 },
+    };
+    for (int k = 0; k < enemy_kind_count; k++)
+        for (auto& s : sides) {
+            auto g = fresh_game();
+            set_map(*g, { "............", "............", "............", "............" }, {});
+            g->camera.col = g->camera.row = 0;
+            g->camera.x_off = g->camera.y_off = 0.0;
+            g->enemy_kinds[k].speed = 1.25;
+            g->enemy_kinds[k].hit_points = 7;
+            g->player.col = s.hero_col;
+            g->player.x_off = s.hero_x_off;
+            int32_t cell = g->tile_table.roles.enemy_first_sprite[k];
+            g->level_map.rows[2][10] = cell;
+            place_enemy(10, 2, cell, *g);
+            const enemy_record& e = g->enemies[0];
+            ASSERT_EQ(e.active, -1);
+            EXPECT_EQ(e.kind, k);
+            EXPECT_EQ(e.hit_points, 7);
+            EXPECT_EQ(e.home_col, 10);
+            EXPECT_EQ(e.home_row, 2);
+            EXPECT_EQ(e.facing, s.facing) << "kind " << k << " hero at " << s.hero_col << "+" << s.hero_x_off;
+            bool sinks = k == 2 || k == 3 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11 || k == 12;
+            if (k == 9) {
+                EXPECT_EQ(e.vx, -1.5);
+                EXPECT_EQ(e.vy, 4.0);
+            } else {
+                EXPECT_EQ(e.vx, s.facing == 1 ? -1.25 : 1.25) << "kind " << k;
+                EXPECT_EQ(e.vy, sinks ? 0.075 : 0.0) << "kind " << k;
+            }
+            bool water = k == 1 || k == 10;
+            EXPECT_EQ(g->level_map.rows[2][10], water ? g->tile_table.roles.water_middle : g->tile_table.roles.empty_space);
+        }
+}
+
+TEST(Placement, HitBoxRestsOnTheBottomOfItsRows)
+{
+    struct { int height; double y_off; } cases[] = { { 60, 4.0 }, { 32, 0.0 }, { 33, 31.0 }, { 1, 31.0 }, { 127, 1.0 }, { 96, 0.0 } };
+    for (auto& k : cases) {
+        auto g = fresh_game();
+        set_map(*g, { "...", "..." }, {});
+        g->enemy_kinds[0].height = (int8_t)k.height;
+        place_enemy(1, 0, g->tile_table.roles.enemy_first_sprite[0], *g);
+        EXPECT_EQ(g->enemies[0].y_off, k.y_off) << k.height;
+    }
+}
+
+TEST(Placement, DataErrorsStopTheProgram)
+{
+    auto g = fresh_game();
+    set_map(*g, { std::string(41, 'b') }, { { 'b', "enemy beetle 1.bmp" } });
+    EXPECT_EXIT(place_enemies_in_rect(0, 0, 40, 0, *g), testing::ExitedWithCode(1),
+                "No inactive enemy index could be found \\(out of 40\\)\\.");
+    int32_t key = g->tile_table.roles.key;
+    g->tile_table.attribute[key] = 30;
+    EXPECT_EXIT(place_enemy(2, 0, key, *g), testing::ExitedWithCode(1),
+                "No enemy of sprite index [0-9]+ exists at cell \\(2, 0\\)\\.");
 }
