@@ -263,3 +263,49 @@ TEST(EffectUpdate, HurtPlayer)
         }
     }
 }
+
+TEST(EffectUpdate, PressedSpringsShowTheirPicturesBackInTurn)
+{
+    for (int dir = 0; dir < 4; dir++) {
+        auto g = pool_game();
+        const role_slots& r = g->tile_table.roles;
+        const int32_t role[4] = { r.spring_up, r.spring_down, r.spring_left, r.spring_right };
+        tile_table_record& t = g->tile_table;
+        t.spring_active[3] = -1;
+        t.spring_dir[3] = dir;
+        t.spring_col[3] = 7;
+        t.spring_row[3] = 6;
+        t.spring_ticks[3] = 0;
+        g->level_map.rows[6][7] = role[dir] + 1;
+        for (int tick = 1; tick <= 46; tick++) {
+            age_effects(*g);
+            int32_t expected = tick < 15 ? role[dir] + 1 : tick < 30 ? role[dir] + 2 : tick < 45 ? role[dir] + 1 : role[dir];
+            ASSERT_EQ(g->level_map.rows[6][7], expected) << "direction " << dir << " tick " << tick;
+            EXPECT_EQ(t.spring_active[3] != 0, tick < 45) << "tick " << tick;
+        }
+    }
+}
+
+TEST(EffectUpdate, SwimmerReleasesBubblesOnlyEvery25thTick)
+{
+    auto g = pool_game();
+    g->player.in_water = -1;
+    int spawned = 0;
+    for (int32_t tick = 0; tick < 2500; tick++) {
+        g->tick_count = tick;
+        for (effect_record& e : g->effects) e.active = 0;
+        age_effects(*g);
+        bool any = false;
+        for (const effect_record& e : g->effects) any |= e.active == -1;
+        if (any) {
+            EXPECT_EQ(tick % 25, 0) << tick;
+            spawned++;
+        }
+    }
+    EXPECT_GT(spawned, 5);
+    EXPECT_LT(spawned, 60) << "about one in four of the 100 chances";
+    g->player.in_water = 0;
+    g->tick_count = 0;
+    for (int i = 0; i < 40; i++) age_effects(*g);
+    for (const effect_record& e : g->effects) EXPECT_EQ(e.active, 0);
+}

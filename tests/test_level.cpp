@@ -298,3 +298,70 @@ TEST(Level, LevelOneLoadsWithItsEnemiesAndPanel)
         << "cells left after placement are all drawable";
     EXPECT_NE(getpixel(g->status_panel, 10, 10), makecol(255, 0, 255)) << "the life-bar icon is on the panel";
 }
+
+TEST(Camera, GlidesOnePixelTowardTheHeroInACannon)
+{
+    // Camera at (10, 5): cx = 320, cy = 160. The glide aims at
+    // cx + 320 + width/2 = 650 and cy + 240 + height/2 = 422 (width 20, height 45).
+    struct { int hero_x, hero_y; double x_off, y_off; int col, row; double cam_x, cam_y; } cases[] = {
+        { 700, 422, 0.0, 0.0, 10, 5, 1.0, 0.0 },   { 650, 422, 0.0, 0.0, 10, 5, 0.0, 0.0 },
+        { 600, 500, 0.0, 0.0, 9, 5, 31.0, 1.0 },   { 650, 300, 0.0, 0.0, 10, 4, 0.0, 31.0 },
+        { 650, 422, 0.9, 0.9, 10, 5, 0.0, 0.0 },   // 650.9 and 422.9 truncate onto the aim
+        { 651, 422, 0.0, 0.0, 10, 5, 1.0, 0.0 },
+    };
+    for (auto& k : cases) {
+        camera_case c0;
+        player_record& p = c0.hero;
+        p.width = 20;
+        p.height = 45;
+        p.in_cannon = -1;
+        p.col = k.hero_x / 32;
+        p.x_off = k.hero_x % 32 + k.x_off;
+        p.row = k.hero_y / 32;
+        p.y_off = k.hero_y % 32 + k.y_off;
+        c0.cam.col = 10;
+        c0.cam.row = 5;
+        EXPECT_EQ(cannon_camera_step(c0.map, p, c0.cam), 0);
+        EXPECT_EQ(c0.cam.col, k.col) << k.hero_x;
+        EXPECT_EQ(c0.cam.row, k.row) << k.hero_y;
+        EXPECT_DOUBLE_EQ(c0.cam.x_off, k.cam_x) << k.hero_x;
+        EXPECT_DOUBLE_EQ(c0.cam.y_off, k.cam_y) << k.hero_y;
+    }
+}
+
+TEST(StartUp, DefaultsBeforeTheFirstLevel)
+{
+    static game g;
+    game_defaults(g, 640, 480);
+    EXPECT_EQ(g.level_map.width, 0);
+    EXPECT_EQ(g.level_map.height, 0);
+    EXPECT_NEAR(g.sin_table[2], 0.909297, 1e-6) << "the index itself is the angle in radians";
+    EXPECT_NEAR(g.cos_table[1], 0.540302, 1e-6);
+    EXPECT_EQ(g.camera.margin_top, 160);
+    EXPECT_EQ(g.camera.margin_bottom, 160);
+    EXPECT_EQ(g.camera.margin_left, 213);
+    EXPECT_EQ(g.camera.margin_right, 213);
+    EXPECT_EQ(g.camera.panel_gap, 6);
+    EXPECT_EQ(g.camera.panel_left, 4);
+    EXPECT_EQ(g.camera.panel_top, 3);
+    EXPECT_EQ(g.bumped_block.active, 0);
+}
+
+TEST(Level, NextLoadLeavesNothingOfThePreviousLevel)
+{
+    auto g = fresh_game();
+    load_level(1, *g);
+    for (int i : { 5, 199 }) g->effects[i].active = -1;
+    g->enemies[39].active = -1;
+    g->tile_table.spring_active[7] = -1;
+    g->tile_table.tile_clock = 500;
+    g->player.level_done = -1;
+    load_level(1, *g);
+    for (const effect_record& e : g->effects) EXPECT_EQ(e.active, 0);
+    EXPECT_EQ(g->enemies[39].active, 0);
+    EXPECT_EQ(g->tile_table.spring_active[7], 0);
+    EXPECT_EQ(g->tile_table.tile_clock, 0);
+    EXPECT_EQ(g->player.level_done, 0);
+    for (int k = 0; k < g->level_map.message_count; k++)
+        EXPECT_EQ(std::strchr(g->level_map.message_text[k], '^'), nullptr) << "message " << k << " is expanded";
+}
