@@ -1,6 +1,8 @@
 // Drawing a frame of play into the back buffer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "effects/pool.h"
 #include "enemies/placement.h"
 #include "bitmap_compare.h"
@@ -392,4 +394,63 @@ TEST(Placement, DataErrorsStopTheProgram)
     g->tile_table.attribute[key] = 30;
     EXPECT_EXIT(place_enemy(2, 0, key, *g), testing::ExitedWithCode(1),
                 "No enemy of sprite index [0-9]+ exists at cell \\(2, 0\\)\\.");
+}
+
+TEST(Render, HeroPosesAndWeapons)
+{
+    auto g = plain_world({ "......", "......", "......", "......", "......", "......", "......" }, {});
+    const role_slots& r = g->tile_table.roles;
+    const sprite_bank_record& bank = g->sprite_bank;
+    BITMAP* const* bmp = bank.sprites;
+    const int x = 5 * 32 + 3 - 6, y = 5 * 32 + 10 - 3;   // screen position less the margins
+    auto body = [&](BITMAP* b, int frame) {
+        int i = r.player_front + frame;
+        if (bank.sprite_kind[i] == 255) draw_rle_sprite(b, bank.rle[i], x, y);
+        else draw_sprite(b, bmp[i], x, y);
+    };
+    struct pose_case {
+        const char* what;
+        std::function<void(player_record&)> set;
+        std::function<void(BITMAP*)> expect;
+    } cases[] = {
+        { "swimming up-right", [](player_record& p) { p.in_water = -1; p.swim_angle = 200; p.frame = 2; },
+          [&](BITMAP* b) { rotate_sprite(b, bmp[r.player_swim + 2], x, y, itofix(328)); } },
+        { "swimming left", [](player_record& p) { p.in_water = -1; p.swim_angle = 64; p.frame = 0; },
+          [&](BITMAP* b) { rotate_sprite_v_flip(b, bmp[r.player_swim], x, y, itofix(64)); } },
+        { "climbing", [](player_record& p) { p.climbing = -1; p.frame = 1; },
+          [&](BITMAP* b) { draw_rle_sprite(b, bank.rle[r.player_climbing + 1], x, y); } },
+        { "cartwheel left", [](player_record& p) { p.cartwheel = 40; p.facing = 1; },
+          [&](BITMAP* b) { rotate_sprite_v_flip(b, bmp[r.player_cartwheel], x, y, itofix(344)); } },
+        { "cartwheel right", [](player_record& p) { p.cartwheel = 40; p.facing = 2; },
+          [&](BITMAP* b) { rotate_sprite(b, bmp[r.player_cartwheel], x, y, itofix(40)); } },
+        { "gun left", [](player_record& p) { p.weapon = 2; p.facing = 1; p.frame = 1; },
+          [&](BITMAP* b) { draw_sprite_h_flip(b, bmp[r.gun], x - 17, y + 4); body(b, 1); } },
+        { "gun right", [](player_record& p) { p.weapon = 2; p.facing = 2; p.frame = 8; },
+          [&](BITMAP* b) { draw_sprite(b, bmp[r.gun], x + 16, y + 4); body(b, 8); } },
+        { "spear left", [](player_record& p) { p.weapon = 3; p.facing = 1; p.frame = 7; },
+          [&](BITMAP* b) { rotate_sprite_v_flip(b, bmp[r.spear], x - 10, y - 1, itofix(68)); body(b, 7); } },
+        { "spear right", [](player_record& p) { p.weapon = 3; p.facing = 2; p.frame = 14; },
+          [&](BITMAP* b) { rotate_sprite(b, bmp[r.spear], x + 6, y - 1, itofix(60)); body(b, 14); } },
+        { "bomb in hand is not drawn", [](player_record& p) { p.weapon = 1; p.frame = 3; },
+          [&](BITMAP* b) { body(b, 3); } },
+        { "back view", [](player_record& p) { p.frame = -1; }, [&](BITMAP* b) { body(b, -1); } },
+        { "in a cannon", [](player_record& p) { p.in_cannon = -1; }, [](BITMAP*) {} },
+    };
+    for (const pose_case& k : cases) {
+        player_record p = g->player;
+        p.invulnerable = 0;
+        p.col = p.row = 5;
+        p.x_off = 3.7;
+        p.y_off = 10.2;
+        p.frame = 0;
+        k.set(p);
+        BITMAP* drawn = plain_frame();
+        draw_player(drawn, bank, p, g->camera, g->tile_table, false);
+        draw_player(drawn, bank, p, g->camera, g->tile_table, true);   // adds nothing while alive
+        BITMAP* expected = plain_frame();
+        k.expect(expected);
+        EXPECT_EQ(first_difference(drawn, expected), "") << k.what;
+        destroy_bitmap(drawn);
+        destroy_bitmap(expected);
+    }
 }
