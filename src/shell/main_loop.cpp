@@ -75,13 +75,14 @@ void present_frame(BITMAP* source, BITMAP* destination)
 // the even cells from their top line down, pass 1 the others from the bottom up.
 void reveal_frame(BITMAP* back_buffer)
 {
-    rectfill(screen, 0, 0, SCREEN_W - 1, SCREEN_H - 1, makecol(0, 0, 0));
+    const int w = view_w(), h = view_h();
+    rectfill(screen, 0, 0, w - 1, h - 1, makecol(0, 0, 0));
     for (int pass = 0; pass < 2; pass++) {
         int t = pass;
         for (int j = 0; j < 40; j++) {
             speed_counter = 0;
-            for (int r = 0; r < SCREEN_H / 40; r++) {
-                for (int c = 0; c <= SCREEN_W / 40; c++) {
+            for (int r = 0; r < h / 40; r++) {
+                for (int c = 0; c <= w / 40; c++) {
                     if (t == 0) {
                         int y = 40 * r + (pass == 0 ? j : 39 - j);
                         blit(back_buffer, screen, 40 * c, y, 40 * c, y, 40, 1);
