@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Level 1 can be played through: levels/level1_playthrough.keys takes the
+# hero from the start marker until his body touches the vial of antidote,
+# and he never dies on the way. A second short script rides the spring on
+# the rock roof up to the secret island.
+. "$(dirname "$0")/lib.bash"
+RUNNER="$GAME_DIR/tenvials_runner"
+LEVEL="$SOURCE_DIR/levels/level1.txt"
+KEYS="$SOURCE_DIR/levels/level1_playthrough.keys"
+[ -x "$RUNNER" ] || fail "no runner at $RUNNER"
+[ -r "$KEYS" ] || fail "no key script at $KEYS"
+
+# The vial's cell, read from the map: the legend character of "antidote.bmp"
+# and where that character stands below the "map:" line.
+vial=$(awk '
+  !in_map && $2 == "=" && $3 == "antidote.bmp" { ch = $1 }
+  in_map { n = index($0, ch); if (ch != "" && n > 0) { print n - 1, row; found++ } row++ }
+  /^map:/ { in_map = 1; row = 0 }
+  END { if (found != 1) exit 1 }' "$LEVEL") || fail "level 1 has no single vial of antidote"
+read -r vial_col vial_row <<< "$vial"
+
+(cd "$GAME_DIR" && "$RUNNER" --level 1 --script "$KEYS" --ticks 2900 --trace) > "$WORK/trace.txt" ||
+  fail "runner failed: $(tail -3 "$WORK/trace.txt")"
+
+# Trace lines: tick col row x_off y_off vx vy flags health. The hero's body
+# is 20 x 45 pixels from (col*32 + x_off, row*32 + y_off).
+dead=$(awk '$1 != "end" && $9 <= 0 { print $1; exit }' "$WORK/trace.txt")
+[ -z "$dead" ] || fail "the hero died at tick $dead"
+touch=$(awk -v vc="$vial_col" -v vr="$vial_row" '
+  $1 != "end" {
+    x = $2 * 32 + $4; y = $3 * 32 + $5
+    if (x < vc * 32 + 32 && x + 20 > vc * 32 && y < vr * 32 + 32 && y + 45 > vr * 32) { print $1; exit }
+  }' "$WORK/trace.txt")
+[ -n "$touch" ] || fail "the hero never touched the vial at ($vial_col,$vial_row); he ended at $(tail -1 "$WORK/trace.txt")"
+
+# The secret: up the hill, onto the one-way ledge and the roof, where the
+# spring throws him through the ledge above; he lands on it with his feet
+# on row 6.
+cat > "$WORK/secret.keys" <<'KEYS'
+0 1300 RIGHT
+251 290 LCONTROL
+501 540 LCONTROL
+640 690 LCONTROL
+732 780 LCONTROL
+870 920 LCONTROL
+KEYS
+(cd "$GAME_DIR" && "$RUNNER" --level 1 --script "$WORK/secret.keys" --ticks 1300 --trace) > "$WORK/secret.txt" ||
+  fail "runner failed on the secret: $(tail -3 "$WORK/secret.txt")"
+awk '$1 != "end" && $8 ~ /g/ && $3 * 32 + $5 + 45 == 192 { found = 1 } END { exit !found }' "$WORK/secret.txt" ||
+  fail "the spring did not lift the hero onto the secret ledge; he ended at $(tail -1 "$WORK/secret.txt")"
+echo "ok: the hero touched the vial at ($vial_col,$vial_row) on tick $touch with health left, and the spring reaches the secret"
