@@ -88,7 +88,7 @@ static void load_level_map(int level, game& g)
 {
     std::string path = level_data_path(level), bytes;
     if (!read_whole_file(path, bytes)) raise_error(format_text("Could not open level data file \"%s\"!", path.c_str()));
-    std::string err = parse_level_data(bytes, path, g.level_map);
+    std::string err = parse_level_data(bytes, path, g.level_map, level);
     if (err.empty()) err = check_level_cells(g.level_map, g.sprite_bank, g.tile_table, path);
     if (err.empty()) err = check_start_marker(g.level_map, g.tile_table, path);
     if (!err.empty()) raise_error(err);

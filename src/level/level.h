@@ -50,9 +50,10 @@ std::string level_data_path(int level);
 std::string level_info_path(int level);
 
 // Parses a level data file from memory into the map (rows allocated here).
-// Answers "" or a message naming the file.
+// Answers "" or a message naming the file; level is the number a failed row
+// allocation reports.
 std::string parse_level_data(const std::string& bytes, const std::string& file_name,
-                             level_map_record& map);
+                             level_map_record& map, int level = 0);
 
 // Parses an information file from memory. Answers "" or a message naming the file.
 std::string parse_level_info(const std::string& bytes, const std::string& file_name,
