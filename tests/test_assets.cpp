@@ -176,3 +176,29 @@ TEST(GeneratedData, EveryRoleAndNeighbourIsPresent)
         EXPECT_LE(g->enemy_kinds[k].frame_count, 10) << "kind " << k;
     }
 }
+
+TEST(SpriteCatalogue, HeroPosesNeedOnlyTheFormTheyAreDrawnIn)
+{
+    // The real list, with the back view and one walking pose under names that
+    // do not begin "player": they keep only their RLE form, drawn as such.
+    std::vector<std::string> lines = split_list_lines(file_bytes("sprlst"));
+    int front = sprite_index("player front.bmp");
+    ASSERT_GT(front, 0);
+    lines[front - 1] = "back view.bmp";
+    lines[front + 3] = "hero left 3.bmp";
+    std::string list;
+    for (const std::string& l : lines) list += l + "\n";
+    catalogue c;
+    ASSERT_EQ(c.build(list), "");
+    EXPECT_EQ(c.bank.sprite_kind[front - 1], 255);
+    EXPECT_EQ(c.bank.sprites[front - 1], nullptr);
+    EXPECT_EQ(check_catalogue(c.bank, c.t, c.kinds), "");
+
+    lines[front + 3] = "";
+    list.clear();
+    for (const std::string& l : lines) list += l + "\n";
+    catalogue gap;
+    ASSERT_EQ(gap.build(list), "");
+    EXPECT_NE(check_catalogue(gap.bank, gap.t, gap.kinds).find("+3 lines from \"player front.bmp\""), std::string::npos)
+        << "a missing pose is still refused";
+}

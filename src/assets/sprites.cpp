@@ -156,34 +156,42 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
     return "";
 }
 
-// A neighbour picture the drawing code reaches as role + offset, and whether
-// it must keep its bitmap (rotated, flipped or scaled pictures) or needs its
-// RLE form.
+// A neighbour picture the drawing code reaches as role + offset, and the form
+// it is drawn in: its bitmap (rotated, flipped or scaled pictures), its RLE
+// form, or whichever its drawing kind names (the hero's land poses).
+enum neighbour_form : char { bitmap_form = 'b', rle_form = 'r', kind_form = 'k' };
+
 struct neighbour_rule {
     int32_t role_slots::*slot;
     int first, last;
-    bool needs_bitmap;
+    neighbour_form form;
 };
 
 static const neighbour_rule neighbour_rules[] = {
-    { &role_slots::player_front, -1, 14, true },   { &role_slots::player_swim, 0, 4, true },
-    { &role_slots::player_climbing, 0, 2, false }, { &role_slots::player_cartwheel, 0, 0, true },
-    { &role_slots::player_death, 0, 0, true },     { &role_slots::player_in_cannon, 0, 0, true },
-    { &role_slots::number_small_0, 0, 9, false },  { &role_slots::number_big_0, 0, 9, false },
-    { &role_slots::heart, 0, 1, false },           { &role_slots::spring_up, 0, 2, false },
-    { &role_slots::spring_down, 0, 2, false },     { &role_slots::spring_left, 0, 2, false },
-    { &role_slots::spring_right, 0, 2, false },    { &role_slots::cannon_base, 1, 1, true },
-    { &role_slots::smack, 1, 1, true },            { &role_slots::switch_block_blue, 0, 2, false },
-    { &role_slots::dotted_outline_blue, 0, 2, false }, { &role_slots::filled_block_blue, 0, 2, false },
-    { &role_slots::crate, 0, 12, false },          { &role_slots::door_wooden_locked, 0, 11, false },
-    { &role_slots::stone_door, 0, 3, false },      { &role_slots::lava_1, 0, 4, false },
-    { &role_slots::bubble, 0, 1, false },          { &role_slots::splash, 0, 6, false },
-    { &role_slots::bomb, 0, 0, true },             { &role_slots::plank, 0, 0, true },
-    { &role_slots::bomb_explosion, 0, 0, true },   { &role_slots::blast, 0, 1, true },
-    { &role_slots::spear_horizontal, 0, 0, true }, { &role_slots::spear, 0, 0, true },
-    { &role_slots::gun, 0, 0, true },              { &role_slots::lightning, 0, 0, false },
-    { &role_slots::icicle_falling, 0, 0, false },  { &role_slots::deathstar, 0, 0, false },
+    { &role_slots::player_front, -1, 14, kind_form }, { &role_slots::player_swim, 0, 4, bitmap_form },
+    { &role_slots::player_climbing, 0, 2, rle_form }, { &role_slots::player_cartwheel, 0, 0, bitmap_form },
+    { &role_slots::player_death, 0, 0, bitmap_form }, { &role_slots::player_in_cannon, 0, 0, bitmap_form },
+    { &role_slots::number_small_0, 0, 9, rle_form }, { &role_slots::number_big_0, 0, 9, rle_form },
+    { &role_slots::heart, 0, 1, rle_form }, { &role_slots::spring_up, 0, 2, rle_form },
+    { &role_slots::spring_down, 0, 2, rle_form }, { &role_slots::spring_left, 0, 2, rle_form },
+    { &role_slots::spring_right, 0, 2, rle_form }, { &role_slots::cannon_base, 1, 1, bitmap_form },
+    { &role_slots::smack, 1, 1, bitmap_form }, { &role_slots::switch_block_blue, 0, 2, rle_form },
+    { &role_slots::dotted_outline_blue, 0, 2, rle_form }, { &role_slots::filled_block_blue, 0, 2, rle_form },
+    { &role_slots::crate, 0, 12, rle_form }, { &role_slots::door_wooden_locked, 0, 11, rle_form },
+    { &role_slots::stone_door, 0, 3, rle_form }, { &role_slots::lava_1, 0, 4, rle_form },
+    { &role_slots::bubble, 0, 1, rle_form }, { &role_slots::splash, 0, 6, rle_form },
+    { &role_slots::bomb, 0, 0, bitmap_form }, { &role_slots::plank, 0, 0, bitmap_form },
+    { &role_slots::bomb_explosion, 0, 0, bitmap_form }, { &role_slots::blast, 0, 1, bitmap_form },
+    { &role_slots::spear_horizontal, 0, 0, bitmap_form }, { &role_slots::spear, 0, 0, bitmap_form },
+    { &role_slots::gun, 0, 0, bitmap_form }, { &role_slots::lightning, 0, 0, rle_form },
+    { &role_slots::icicle_falling, 0, 0, rle_form }, { &role_slots::deathstar, 0, 0, rle_form },
 };
+
+static bool drawn_form_present(const sprite_bank_record& bank, int i, neighbour_form form)
+{
+    if (form == kind_form) form = bank.sprite_kind[i] == 255 ? rle_form : bitmap_form;
+    return form == bitmap_form ? bank.sprites[i] != nullptr : bank.rle[i] != nullptr;
+}
 
 static const char* role_picture(int32_t role_slots::*slot)
 {
@@ -203,7 +211,7 @@ std::string check_catalogue(const sprite_bank_record& bank, const tile_table_rec
         int32_t base = t.roles.*n.slot;
         for (int k = n.first; k <= n.last; k++) {
             int i = base + k;
-            bool ok = i >= 0 && i < sprite_slots && (n.needs_bitmap ? bank.sprites[i] != nullptr : bank.rle[i] != nullptr);
+            bool ok = i >= 0 && i < sprite_slots && drawn_form_present(bank, i, n.form);
             if (!ok)
                 return format_text("sprlst: the picture %+d lines from \"%s\" is missing or not in the form "
                                    "the game draws it in", k, role_picture(n.slot));
