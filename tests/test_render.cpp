@@ -1,6 +1,7 @@
 // Drawing a frame of play into the back buffer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "effects/pool.h"
@@ -450,6 +451,32 @@ TEST(Render, HeroPosesAndWeapons)
         BITMAP* expected = plain_frame();
         k.expect(expected);
         EXPECT_EQ(first_difference(drawn, expected), "") << k.what;
+        destroy_bitmap(drawn);
+        destroy_bitmap(expected);
+    }
+}
+
+// The explosion grows about its centre; its corner is truncated toward zero,
+// also left of the window's edge.
+TEST(Render, ExplosionScalesAboutItsCentre)
+{
+    auto g = plain_world({ "......", "......", "......", "......", "......" }, {});
+    const role_slots& r = g->tile_table.roles;
+    BITMAP* b = g->sprite_bank.sprites[r.bomb_explosion];
+    struct { int col; double x_off, angle, scale; } cases[] = {
+        { 3, 4.0, 10.0, 0.5 }, { 3, 4.0, 30.0, 1.5 }, { 3, 4.0, 50.0, 0.5 }, { 0, 2.0, 40.0, 1.0 }, { 0, 1.0, 24.0, 1.2 },
+    };
+    for (auto& k : cases) {
+        for (effect_record& e : g->effects) e.active = 0;
+        int i = spawn_effect(k.col, 4, k.x_off, 3.0, r.bomb_explosion, 3, 30, 1, 0, 0.0, 0.0, g->effects, g->sprite_bank);
+        g->effects[i].angle = k.angle;
+        BITMAP* drawn = plain_frame();
+        draw_effects(drawn, g->sprite_bank, g->player, g->camera, g->tile_table, g->effects);
+        int x = k.col * 32 + (int)k.x_off, y = 4 * 32 + 3;
+        double ex = x - (k.scale - 1) * b->w / 2, ey = y - (k.scale - 1) * b->h / 2;
+        BITMAP* expected = plain_frame();
+        rotate_scaled_sprite(expected, b, (int)std::trunc(ex), (int)std::trunc(ey), ftofix(k.angle), ftofix(k.scale));
+        EXPECT_EQ(first_difference(drawn, expected), "") << "angle " << k.angle << " at x " << x;
         destroy_bitmap(drawn);
         destroy_bitmap(expected);
     }
