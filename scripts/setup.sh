@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 want=(cmake g++ make pkg-config liballegro4-dev)
 if [ "${1:-game}" = tests ]; then
-  want+=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libloadpng4-dev)
+  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick libloadpng4-dev)
 fi
 
 missing=()
