@@ -24,7 +24,7 @@ std::unique_ptr<game> pool_game(int width = 40, int height = 30)
 int spawn(game& g, int32_t col, int32_t row, double x, double y, int32_t sprite, int ticks, int lifetime, int frames,
           int param = 0, double vx = 0.0, double vy = 0.0)
 {
-    return spawn_effect(col, row, x, y, sprite, ticks, lifetime, frames, param, vx, vy, g.effects, g.sprite_bank);
+    return spawn_effect({ col, row, x, y, sprite, ticks, lifetime, frames, param, vx, vy }, g.effects, g.sprite_bank);
 }
 
 }  // namespace

@@ -321,7 +321,9 @@ TEST(Render, PlainEffectsPickTheirFormAndFrame)
     };
     for (auto& k : cases) {
         for (effect_record& e : g->effects) e.active = 0;
-        int i = spawn_effect(3, 3, 4.7, 2.2, k.sprite, 10, -1, 3, k.param, 0.0, 0.0, g->effects, g->sprite_bank);
+        int i = spawn_effect({ .col = 3, .row = 3, .x_off = 4.7, .y_off = 2.2, .sprite = k.sprite, .frame_ticks = 10,
+                               .lifetime = -1, .frame_count = 3, .param = k.param },
+                             g->effects, g->sprite_bank);
         g->effects[i].frame = k.frame;
         BITMAP* drawn = plain_frame();
         draw_effects(drawn, bank, g->player, g->camera, g->tile_table, g->effects);
@@ -468,7 +470,9 @@ TEST(Render, ExplosionScalesAboutItsCentre)
     };
     for (auto& k : cases) {
         for (effect_record& e : g->effects) e.active = 0;
-        int i = spawn_effect(k.col, 4, k.x_off, 3.0, r.bomb_explosion, 3, 30, 1, 0, 0.0, 0.0, g->effects, g->sprite_bank);
+        int i = spawn_effect({ .col = k.col, .row = 4, .x_off = k.x_off, .y_off = 3.0, .sprite = r.bomb_explosion,
+                               .frame_ticks = 3, .lifetime = 30, .frame_count = 1 },
+                             g->effects, g->sprite_bank);
         g->effects[i].angle = k.angle;
         BITMAP* drawn = plain_frame();
         draw_effects(drawn, g->sprite_bank, g->player, g->camera, g->tile_table, g->effects);

@@ -1,25 +1,24 @@
 #include "effects/pool.h"
 
-int spawn_effect(int32_t col, int32_t row, double x_off, double y_off, int32_t sprite, int32_t frame_ticks,
-                 int32_t lifetime, int32_t frame_count, int32_t param, double vx, double vy,
-                 effect_record effects[effect_slot_count], const sprite_bank_record& bank)
+int spawn_effect(const effect_spawn& s, effect_record effects[effect_slot_count], const sprite_bank_record& bank)
 {
     for (int i = 0; i < effect_slot_count; i++) {
         effect_record& e = effects[i];
         if (e.active == -1) continue;
         e = effect_record{};
         e.active = -1;
-        e.col = e.start_col = col;
-        e.row = e.start_row = row;
-        e.x_off = e.start_x_off = x_off;
-        e.y_off = e.start_y_off = y_off;
-        e.sprite = sprite;
-        e.frame_ticks = frame_ticks;
-        e.lifetime = lifetime;
-        e.frame_count = frame_count;
-        e.param = param;
-        e.vx = vx;
-        e.vy = vy;
+        e.col = e.start_col = s.col;
+        e.row = e.start_row = s.row;
+        e.x_off = e.start_x_off = s.x_off;
+        e.y_off = e.start_y_off = s.y_off;
+        e.sprite = s.sprite;
+        e.frame_ticks = s.frame_ticks;
+        e.lifetime = s.lifetime;
+        e.frame_count = s.frame_count;
+        e.param = s.param;
+        e.vx = s.vx;
+        e.vy = s.vy;
+        const int32_t sprite = s.sprite;
         if (sprite >= 0 && sprite < sprite_slots) {
             if (bank.sprite_kind[sprite] == 255 && bank.rle[sprite]) {
                 e.width = bank.rle[sprite]->w;

@@ -6,7 +6,20 @@
 #include "assets/sprites.h"
 #include "effects/effects.h"
 
-// Takes the first free slot and answers its index, or -1 when all 200 are in use.
-int spawn_effect(int32_t col, int32_t row, double x_off, double y_off, int32_t sprite, int32_t frame_ticks,
-                 int32_t lifetime, int32_t frame_count, int32_t param, double vx, double vy,
-                 effect_record effects[effect_slot_count], const sprite_bank_record& bank);
+// What a new effect starts with. A lifetime of 0 or less means no age limit,
+// a frame count of 1 or less a picture that never changes; fields left out
+// of an initialiser start at zero.
+struct effect_spawn {
+    int32_t col = 0, row = 0;
+    double x_off = 0.0, y_off = 0.0;
+    int32_t sprite = 0;
+    int32_t frame_ticks = 0;
+    int32_t lifetime = 0;
+    int32_t frame_count = 0;
+    int32_t param = 0;
+    double vx = 0.0, vy = 0.0;
+};
+
+// Takes the first free slot and answers its index, or -1 when all 200 are in
+// use. The size comes from the picture in the form it is drawn in.
+int spawn_effect(const effect_spawn& s, effect_record effects[effect_slot_count], const sprite_bank_record& bank);

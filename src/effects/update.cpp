@@ -67,7 +67,7 @@ static void move_bubble(effect_record& e, const level_map_record& map, const til
         e.row -= 1;
     }
     e.x_off = std::sin((32 * e.row + e.y_off) / 10.0) * 5.0 + e.start_x_off;
-    if (t.attribute[cell_at(map, t, e.col, e.row)] != attr_water) free_slot(e);
+    if (attribute_of(t, cell_at(map, t, e.col, e.row)) != attr_water) free_slot(e);
 }
 
 static void move_falling_piece(effect_record& e, const level_map_record& map, const tile_table_record& t)
@@ -76,7 +76,7 @@ static void move_falling_piece(effect_record& e, const level_map_record& map, co
     e.y_off += e.vy;
     e.vy += 0.0375;
     wrap_cell_coords(e.col, e.row, e.x_off, e.y_off);
-    if (e.row >= map.height || e.col < 0 || e.col >= map.width) free_slot(e);
+    if (e.row >= map.height || e.col < 0 || e.col >= map.width) free_slot(e);   // below the map or beside it
     if (e.sprite == t.roles.plank) turn_by(e, e.spin);
 }
 
@@ -136,14 +136,14 @@ static void release_springs(level_map_record& map, tile_table_record& t)
         t.spring_ticks[s] += 1;
         int dir = t.spring_dir[s];
         int32_t c = t.spring_col[s], r = t.spring_row[s];
-        bool inside = dir >= 0 && dir < 4 && c >= 0 && c < map.width && r >= 0 && r < map.height;
-        int32_t role = inside ? springs[dir] : 0;
+        bool known = dir >= 0 && dir < 4;
+        int32_t role = known ? springs[dir] : 0;
         if (t.spring_ticks[s] == 15) {
-            if (inside) map.rows[r][c] = role + 2;
+            if (known) set_cell(map, c, r, role + 2);
         } else if (t.spring_ticks[s] == 30) {
-            if (inside) map.rows[r][c] = role + 1;
+            if (known) set_cell(map, c, r, role + 1);
         } else if (t.spring_ticks[s] >= 45) {
-            if (inside) map.rows[r][c] = role;
+            if (known) set_cell(map, c, r, role);
             t.spring_active[s] = 0;
         }
     }
@@ -179,5 +179,8 @@ int spawn_air_bubble(const sprite_bank_record& bank, const player_record& p, con
     if (a > 224 && a <= 255) { x += 16; y += 32; }
     wrap_cell_coords(col, row, x, y);
     x -= rle_width(bank, t.roles.bubble) / 2;
-    return spawn_effect(col, row, x, y, t.roles.bubble + rand() % 2, 10, -1, 1, 0, 0.0, 0.0, effects, bank);
+    int32_t sprite = t.roles.bubble + rand() % 2;
+    return spawn_effect({ .col = col, .row = row, .x_off = x, .y_off = y, .sprite = sprite, .frame_ticks = 10,
+                          .lifetime = -1, .frame_count = 1 },
+                        effects, bank);
 }

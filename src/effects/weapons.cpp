@@ -66,15 +66,17 @@ void break_crate(int32_t col, int32_t row, int32_t cell, level_map_record& map, 
         double vx = std::cos(d * pi / 180.0) * speed * 3.0 / 4.0;
         double vy = std::sin(d * pi / 180.0) * -speed;
         int param = rand() % 8 + 8;
-        int e = spawn_effect(col, row, 16.0, 0.0, t.roles.plank, 1, -1, -1, param, vx, vy, effects, bank);
+        int e = spawn_effect({ .col = col, .row = row, .x_off = 16.0, .y_off = 0.0, .sprite = t.roles.plank,
+                               .frame_ticks = 1, .lifetime = -1, .frame_count = -1, .param = param, .vx = vx,
+                               .vy = vy },
+                             effects, bank);
         if (e == -1) continue;
         effects[e].angle = rand() % 256;
         effects[e].spin = rand() % 11 - 5;
     }
     int offset = cell - t.roles.crate;
     if (offset < 0 || offset > 12) return;
-    if (col < 0 || col >= map.width || row < 0 || row >= map.height) return;
-    map.rows[row][col] = crate_content(t.roles, offset);
+    set_cell(map, col, row, crate_content(t.roles, offset));
 }
 
 void hurt_player(int direction, int damage, int invulnerable, player_record& p, BITMAP* status_panel,

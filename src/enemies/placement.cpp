@@ -28,7 +28,7 @@ static double resting_y_off(int height)
 
 void place_enemy(int32_t col, int32_t row, int32_t cell, game& g)
 {
-    if (col < 0 || row < 0 || col >= g.level_map.width || row >= g.level_map.height) return;
+    if (!in_map(g.level_map, col, row)) return;
     int k = kind_of_cell(g.tile_table, cell);
     if (k < 0) raise_error(format_text("No enemy of sprite index %d exists at cell (%d, %d).", cell, col, row));
     int i = free_enemy_slot(g.enemies);
@@ -43,15 +43,15 @@ void place_enemy(int32_t col, int32_t row, int32_t cell, game& g)
     e.hit_points = kind.hit_points;
     e.x_off = 0.0;
     e.y_off = resting_y_off(kind.height);
-    e.facing = screen_x(col, 0.0, g.camera) > screen_x(g.player.col, g.player.x_off, g.camera) ? 1 : 2;
-    e.vx = e.facing == 1 ? -kind.speed : kind.speed;
+    e.facing = screen_x(col, 0.0, g.camera) > screen_x(g.player.col, g.player.x_off, g.camera) ? facing_left : facing_right;
+    e.vx = e.facing == facing_left ? -kind.speed : kind.speed;
     switch (k) {
     case 2: case 3: case 4: case 5: case 6: case 7: case 11: case 12: e.vy = 0.075; break;
     case 9: e.vx = -1.5; e.vy = 4.0; break;
     default: e.vy = 0.0; break;
     }
     bool water = k == 1 || k == 10;
-    g.level_map.rows[row][col] = water ? g.tile_table.roles.water_middle : g.tile_table.roles.empty_space;
+    set_cell(g.level_map, col, row, water ? g.tile_table.roles.water_middle : g.tile_table.roles.empty_space);
 }
 
 void place_enemies_in_rect(int32_t first_col, int32_t first_row, int32_t last_col, int32_t last_row, game& g)
@@ -59,6 +59,6 @@ void place_enemies_in_rect(int32_t first_col, int32_t first_row, int32_t last_co
     for (int32_t r = first_row; r <= last_row; r++)
         for (int32_t c = first_col; c <= last_col; c++) {
             int32_t cell = cell_at(g.level_map, g.tile_table, c, r);
-            if (g.tile_table.attribute[cell] > 29) place_enemy(c, r, cell, g);
+            if (attribute_of(g.tile_table, cell) >= attr_enemy_start) place_enemy(c, r, cell, g);
         }
 }

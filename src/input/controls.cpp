@@ -121,9 +121,8 @@ static void read_global_keys(game& g)
     if (key[KEY_ESC]) exit(0);
     if (key[KEY_F2]) save_bitmap("screenshot.bmp", g.back_buffer, nullptr);
     if (key[KEY_J]) {
-        int32_t saved_counter = speed_counter;
+        keep_speed_counter kept;
         reconfigure_joystick(g);
-        speed_counter = saved_counter;
     }
     if (pressed_once(key[KEY_P] != 0, g.controls.pause_latch)) pause_the_game(g);
 }
@@ -162,9 +161,8 @@ static void read_vertical(game& g, bool& advanced)
         } else if (may_climb) {
             grab_climbable(p, -1.5);
         } else {
-            int32_t saved_counter = speed_counter;
+            keep_speed_counter kept;
             try_door(g);
-            speed_counter = saved_counter;
         }
     } else if (control_held(g, KEY_DOWN, control_down)) {
         if (p.in_cannon == -1) {
@@ -213,11 +211,11 @@ static void read_horizontal(game& g, bool& advanced)
     int dir = 0;
     if (control_held(g, KEY_RIGHT, control_right)) {
         dir = 1;
-        p.facing = 2;
+        p.facing = facing_right;
         c.right = -1;
     } else if (control_held(g, KEY_LEFT, control_left)) {
         dir = -1;
-        p.facing = 1;
+        p.facing = facing_left;
         c.left = -1;
     }
     if (dir == 0) {
@@ -246,9 +244,11 @@ static void cannon_shot(game& g)
     p.vx = 7 * std::cos(d * pi / 128);
     p.vy = 7 * std::sin(d * pi / 128);
     if (ground_two_rows_below(g)) p.y_off = 64 - p.height;
-    p.facing = (p.vx < 0 && p.cannon_angle != 0) ? 1 : 2;
-    spawn_effect(p.cannon_col, p.cannon_row, 0.0, -36.0, g.tile_table.roles.smack + 1, -1, 10, -1, p.cannon_angle,
-                 0.0, 0.0, g.effects, g.sprite_bank);
+    p.facing = (p.vx < 0 && p.cannon_angle != 0) ? facing_left : facing_right;
+    spawn_effect({ .col = p.cannon_col, .row = p.cannon_row, .x_off = 0.0, .y_off = -36.0,
+                   .sprite = g.tile_table.roles.smack + 1, .frame_ticks = -1, .lifetime = 10, .frame_count = -1,
+                   .param = p.cannon_angle },
+                 g.effects, g.sprite_bank);
     p.grab_cooldown = 100;
     p.jumping = 0;
 }
@@ -270,18 +270,18 @@ static void read_fire(game& g)
 {
     const player_record& p = g.player;
     if (!pressed_once(control_held(g, KEY_ALT, control_fire), g.controls.fire_latch)) return;
-    if (p.in_water != -1 && p.in_cannon != -1 && p.weapon >= 1 && p.weapon <= 3) fire_the_weapon(g);
+    if (p.in_water != -1 && p.in_cannon != -1 && p.weapon >= weapon_bomb && p.weapon <= weapon_spear) fire_the_weapon(g);
 }
 
 static void read_cartwheel(game& g)
 {
     player_record& p = g.player;
     if (!pressed_once(control_held(g, KEY_SPACE, control_cartwheel), g.controls.cartwheel_latch)) return;
-    bool fast_right = p.facing == 2 && p.vx >= p.walk_speed - 0.5;
-    bool fast_left = p.facing == 1 && p.vx <= -p.walk_speed + 0.5;
-    if (p.on_ground == -1 && p.weapon != 2 && p.weapon != 3 && (fast_right || fast_left)) {
+    bool fast_right = p.facing == facing_right && p.vx >= p.walk_speed - 0.5;
+    bool fast_left = p.facing == facing_left && p.vx <= -p.walk_speed + 0.5;
+    if (p.on_ground == -1 && p.weapon != weapon_gun && p.weapon != weapon_spear && (fast_right || fast_left)) {
         p.cartwheel = 1;
-        p.vx = p.facing == 2 ? 3.0 : -3.0;
+        p.vx = p.facing == facing_right ? 3.0 : -3.0;
     }
 }
 
@@ -292,13 +292,13 @@ void read_controls(game& g)
     // Polling every tick also puts Allegro's keyboard into polled mode, so
     // key[] holds still for the whole tick; the waiting loops of the other
     // screens poll too once keyboard_needs_poll says so.
-    poll_keyboard();
+    host_poll_keyboard();
     steer_swim_diagonal(p, g.controls);
     read_global_keys(g);
     if (p.cartwheel > 0) return;
     read_vertical(g, advanced);
     read_horizontal(g, advanced);
-    if (g.controls.up == 0 && p.facing == 6 && p.saved_facing != 0) p.facing = p.saved_facing;
+    if (g.controls.up == 0 && p.facing == facing_back && p.saved_facing != 0) p.facing = p.saved_facing;
     p.swim_angle = wrap_angle(p.swim_angle);
     p.cannon_angle = wrap_angle(p.cannon_angle);
     read_jump(g);

@@ -22,6 +22,22 @@ int32_t cell_at(const level_map_record& map, const tile_table_record& t, int32_t
     return map.rows[row][col];
 }
 
+bool in_map(const level_map_record& map, int32_t col, int32_t row)
+{
+    return col >= 0 && col < map.width && row >= 0 && row < map.height;
+}
+
+void set_cell(level_map_record& map, int32_t col, int32_t row, int32_t value)
+{
+    if (in_map(map, col, row)) map.rows[row][col] = value;
+}
+
+int8_t attribute_of(const tile_table_record& t, int32_t cell)
+{
+    if (cell < 0 || cell >= sprite_slots) return attr_empty;
+    return t.attribute[cell];
+}
+
 void center_camera(const level_map_record& map, const player_record& p, camera_record& c)
 {
     int w = view_w() / 32, h = view_h() / 32;

@@ -19,6 +19,15 @@ void camera_defaults(camera_record& c, int screen_w, int screen_h);
 // and below it.
 int32_t cell_at(const level_map_record& map, const tile_table_record& t, int32_t col, int32_t row);
 
+// True when (col, row) is a cell of the map.
+bool in_map(const level_map_record& map, int32_t col, int32_t row);
+
+// Writes a map cell; a cell outside the map is left alone.
+void set_cell(level_map_record& map, int32_t col, int32_t row, int32_t value);
+
+// The tile attribute of a cell value (empty for a value outside the sprite slots).
+int8_t attribute_of(const tile_table_record& t, int32_t cell);
+
 void center_camera(const level_map_record& map, const player_record& p, camera_record& c);
 void scroll_camera(camera_record& c, const level_map_record& map, int dx, int dy);
 // 0 while the hero sits in a cannon (the camera glides toward him), -1 otherwise.

@@ -45,7 +45,7 @@ void place_player_at_start(level_map_record& map, player_record& p, camera_recor
             p.x_off = 0.0;
             p.y_off = 64 - p.height;
             p.vx = p.vy = 0.0;
-            p.facing = 5;
+            p.facing = facing_front;
             p.saved_facing = 0;
             p.invulnerable = 0;
             p.jumping = p.falling = p.on_ice = p.in_water = p.in_waterfall = p.in_cannon = 0;
@@ -154,6 +154,5 @@ void load_level(int level, game& g)
     for (enemy_record& e : g.enemies) e.active = 0;
     for (effect_record& e : g.effects) e.active = 0;
     place_enemies_in_rect(g.camera.col, g.camera.row, g.camera.col + view_w() / 32, g.camera.row + view_h() / 32, g);
-    redraw_panel(g.player.weapon != 0 ? 0x1BD : 0x139, g.status_panel, g.sprite_bank.rle, g.player, g.camera,
-                 g.tile_table);
+    redraw_panel(g, panel_level_start | (g.player.weapon != weapon_none ? panel_level_start_weapon : 0));
 }

@@ -55,6 +55,14 @@ std::string level_info_path(int level);
 std::string parse_level_data(const std::string& bytes, const std::string& file_name,
                              level_map_record& map, int level = 0);
 
+// The bytes of a level data file: the name in a 50-byte field (cut to 49
+// characters, NUL-filled), width, height and reserved, then the cells row by
+// row, all little-endian signed 32-bit. The level compiler writes levels with
+// it and the checkpoint writes its map image with it.
+std::string write_level_data(const char* name, int32_t width, int32_t height, int32_t reserved,
+                             const int32_t* const* rows);
+std::string write_level_data(const level_map_record& map);
+
 // Parses an information file from memory. Answers "" or a message naming the file.
 std::string parse_level_info(const std::string& bytes, const std::string& file_name,
                              level_info& info);

@@ -41,6 +41,32 @@ static int32_t read_le32(const std::string& b, size_t at)
     return (int32_t)v;
 }
 
+static void put_le32(std::string& out, int32_t v)
+{
+    uint32_t u = (uint32_t)v;
+    for (int i = 0; i < 4; i++) out += (char)((u >> (8 * i)) & 0xff);
+}
+
+std::string write_level_data(const char* name, int32_t width, int32_t height, int32_t reserved,
+                             const int32_t* const* rows)
+{
+    std::string out(level_name_field, '\0');
+    size_t n = name ? strnlen(name, level_name_field - 1) : 0;
+    if (n) std::memcpy(&out[0], name, n);
+    put_le32(out, width);
+    put_le32(out, height);
+    put_le32(out, reserved);
+    out.reserve(out.size() + (size_t)(width > 0 && height > 0 ? width * height * 4 : 0));
+    for (int32_t r = 0; r < height; r++)
+        for (int32_t c = 0; c < width; c++) put_le32(out, rows[r][c]);
+    return out;
+}
+
+std::string write_level_data(const level_map_record& map)
+{
+    return write_level_data(map.name, map.width, map.height, map.reserved, map.rows);
+}
+
 void free_level_map(level_map_record& map)
 {
     delete[] map.name;

@@ -1,6 +1,7 @@
 #include "panel/panel.h"
 
 #include "shell/alerts.h"
+#include "shell/game.h"
 #include "shell/view.h"
 
 static int magenta() { return makecol(255, 0, 255); }
@@ -119,7 +120,7 @@ void draw_panel_bars(int mask, BITMAP* status_panel, const player_record& p, con
     int top = cam.panel_top;
     if (mask & panel_life_bar)
         draw_bar(status_panel, { p.shown_health, p.max_health, top, 4, { 25, 185, 25 }, false }, cam, rle, t);
-    bool second = (mask & panel_o2_bar) || ((mask & panel_ammo_bar) && p.weapon != 3);
+    bool second = (mask & panel_o2_bar) || ((mask & panel_ammo_bar) && p.weapon != weapon_spear);
     if (!second) return;
     int y = top + rle[t.roles.lifebar_icon]->h + 4;
     if (mask & panel_ammo_bar)
@@ -139,11 +140,11 @@ static void clear_second_row(BITMAP* panel, const player_record& p, const camera
 static void draw_weapon_icon(BITMAP* panel, const player_record& p, const camera_record& cam, RLE_SPRITE* const rle[],
                              const tile_table_record& t)
 {
-    if (p.weapon == 3) {
+    if (p.weapon == weapon_spear) {
         clear_second_row(panel, p, cam, rle, t);
         return;
     }
-    int32_t role = p.weapon == 1 ? t.roles.bomb_powerup : p.weapon == 2 ? t.roles.gun : t.roles.empty_space;
+    int32_t role = p.weapon == weapon_bomb ? t.roles.bomb_powerup : p.weapon == weapon_gun ? t.roles.gun : t.roles.empty_space;
     RLE_SPRITE* s = rle[role];
     RLE_SPRITE* icon = rle[t.roles.lifebar_icon];
     int x = cam.panel_left + icon->w / 2 - s->w / 2;
@@ -176,6 +177,11 @@ static void draw_lives(BITMAP* panel, const player_record& p, const camera_recor
     RLE_SPRITE* heart = rle[t.roles.heart + 1];
     x -= heart->w;
     draw_rle_sprite(panel, heart, x, top + n + 1);
+}
+
+void redraw_panel(game& g, int mask)
+{
+    redraw_panel(mask, g.status_panel, g.sprite_bank.rle, g.player, g.camera, g.tile_table);
 }
 
 void redraw_panel(int mask, BITMAP* status_panel, RLE_SPRITE* const rle[], const player_record& p,

@@ -19,6 +19,10 @@ enum : int {
     panel_ammo_bar = 0x080,
     panel_keys = 0x100,
     panel_second_row = 0x200,
+    // What a level load draws: icons, the life bar, lives, score and keys;
+    // with a weapon also its icon and ammunition.
+    panel_level_start = panel_life_icon | panel_life_bar | panel_lives | panel_score | panel_keys,
+    panel_level_start_weapon = panel_weapon_icon | panel_ammo_bar,
 };
 
 struct colour_rgb {
@@ -29,6 +33,9 @@ colour_rgb colour_components(int pixel);
 colour_rgb add_colour_clamped(colour_rgb c, int dr, int dg, int db);
 int make_colour(colour_rgb c);
 
+struct game;
+// Redraws the parts of the status panel the mask names, from the game's hero.
+void redraw_panel(game& g, int mask);
 void redraw_panel(int mask, BITMAP* status_panel, RLE_SPRITE* const rle[], const player_record& p,
                   const camera_record& cam, const tile_table_record& t);
 void draw_panel_bars(int mask, BITMAP* status_panel, const player_record& p, const camera_record& cam,

@@ -25,18 +25,7 @@ static bool is_passable(int a)
 
 static int attribute_of(const game& g, int32_t cell)
 {
-    if (cell < 0 || cell >= sprite_slots) return attr_empty;
-    return g.tile_table.attribute[cell];
-}
-
-static bool in_map(const level_map_record& map, int32_t col, int32_t row)
-{
-    return col >= 0 && col < map.width && row >= 0 && row < map.height;
-}
-
-static void set_cell(level_map_record& map, int32_t col, int32_t row, int32_t value)
-{
-    if (in_map(map, col, row)) map.rows[row][col] = value;
+    return attribute_of(g.tile_table, cell);
 }
 
 static bool is_crate(const role_slots& r, int32_t cell)
@@ -49,15 +38,11 @@ static bool is_switch_block(const role_slots& r, int32_t cell)
     return cell >= r.switch_block_blue && cell <= r.switch_block_blue + 2;
 }
 
-static void redraw(game& g, int mask)
-{
-    redraw_panel(mask, g.status_panel, g.sprite_bank.rle, g.player, g.camera, g.tile_table);
-}
-
 static void splash_at(game& g, int32_t col, int32_t row, double x_off, double y_off, int ticks, int lifetime)
 {
-    spawn_effect(col, row, x_off, y_off, g.tile_table.roles.splash, ticks, lifetime, 7, 0, 0.0, 0.0, g.effects,
-                 g.sprite_bank);
+    spawn_effect({ .col = col, .row = row, .x_off = x_off, .y_off = y_off, .sprite = g.tile_table.roles.splash,
+                   .frame_ticks = ticks, .lifetime = lifetime, .frame_count = 7 },
+                 g.effects, g.sprite_bank);
 }
 
 static double toward_zero(double v, double step)
@@ -110,13 +95,12 @@ static void release_collected_bubbles(game& g, int32_t col, int32_t row)
 // not caught up afterwards.
 static void save_checkpoint(game& g, int32_t col, int32_t row)
 {
-    int32_t saved_counter = speed_counter;
+    keep_speed_counter kept;
     // "Saving..." is shown here with show_short_message once text boxes exist.
     set_cell(g.level_map, col, row, g.tile_table.roles.empty_space);
     // save_snapshot writes the checkpoint with (col, row) as the restart cell
     // here once the checkpoint files exist.
-    rest(250);
-    speed_counter = saved_counter;
+    host_rest(250);
 }
 
 static void reach_level_goal(game& g)
@@ -147,15 +131,15 @@ void collect_cell(int32_t col, int32_t row, game& g)
         after = r.water_middle;
     } else if (cell == r.key) {
         p.keys += 1;
-        redraw(g, panel_keys);
+        redraw_panel(g, panel_keys);
     } else if (cell == r.bomb_powerup || cell == r.gun) {
         take_ammunition(p, cell == r.bomb_powerup ? 1 : 2);
-        redraw(g, panel_weapon_icon | panel_ammo_bar);
+        redraw_panel(g, panel_weapon_icon | panel_ammo_bar);
     } else if (cell == r.spear) {
-        if (p.weapon == 3) return;
+        if (p.weapon == weapon_spear) return;
         p.ammo = 1;
-        p.weapon = 3;
-        redraw(g, panel_weapon_icon | panel_ammo_bar);
+        p.weapon = weapon_spear;
+        redraw_panel(g, panel_weapon_icon | panel_ammo_bar);
     } else if (cell == r.checkpoint) {
         save_checkpoint(g, col, row);   // empties the cell before saving
         cap_counters(p);
@@ -204,9 +188,9 @@ static void touch_water(game& g, const cell_step_state& s, int32_t entry_col, in
     if (entry_row != p.row) return;
     if (!s.was_in_water) {
         splash_at(g, p.col, p.row, p.x_off - 11, p.y_off - 15, 8, 56);
-        p.swim_angle = p.facing == 1 ? 127 : 128;
+        p.swim_angle = p.facing == facing_left ? 127 : 128;
         p.oxygen = p.max_oxygen;
-        redraw(g, panel_o2_icon | panel_o2_bar);
+        redraw_panel(g, panel_o2_icon | panel_o2_bar);
         int32_t beside = cell_at(g.level_map, g.tile_table, entry_col + 1, entry_row);
         if (p.swim_width > p.width && p.swim_width + p.x_off >= 32 && attribute_of(g, beside) != attr_water)
             p.x_off = 31 - p.swim_width;
@@ -296,7 +280,7 @@ void touch_overlap_cells(game& g, cell_step_state& s)
         } else if (a == attr_item) {
             if (cell == g.tile_table.roles.checkpoint) continue;
             collect_cell(col, row, g);
-            redraw(g, panel_life_bar | panel_lives | panel_score);
+            redraw_panel(g, panel_life_bar | panel_lives | panel_score);
             if (cell == g.tile_table.roles.air_bubble) touch_water(g, s, col, row);
         } else if (a == attr_water) {
             touch_water(g, s, col, row);
@@ -465,7 +449,7 @@ static bool touch_hazard_side(game& g, cell_step_state& s, int side, int32_t cel
     p.stomp_chain = 0;
     if (cell == g.tile_table.roles.icicle) {
         if (side == 0 && p.invulnerable != -1) {
-            hurt_player(p.facing == 2 ? 2 : 1, 40, -1, p, g.status_panel, g.camera, g.sprite_bank.rle, g.tile_table);
+            hurt_player(p.facing == facing_right ? facing_right : facing_left, 40, -1, p, g.status_panel, g.camera, g.sprite_bank.rle, g.tile_table);
         } else {
             side_flag(s, side) = 0;
             if (s.may_left == 0 || s.may_right == 0) p.cartwheel = 0;
@@ -527,14 +511,14 @@ static void leave_or_stay_in_water(game& g, const cell_step_state& s)
         if (g.controls.up == -1) {
             p.vy = -3.0;
             p.jumping = 0;
-            p.facing = 2;
+            p.facing = facing_right;
         }
         splash_at(g, p.col, p.row, p.x_off - 11, p.y_off - 12, 8, 56);
-        redraw(g, p.weapon != 0 ? panel_second_row | panel_ammo_bar | panel_weapon_icon : panel_second_row);
+        redraw_panel(g, p.weapon != weapon_none ? panel_second_row | panel_ammo_bar | panel_weapon_icon : panel_second_row);
     } else if (g.tile_table.tile_clock % 7 == 0) {
         if (p.oxygen != 0) p.oxygen -= 1;
         else p.health -= 1;
-        redraw(g, panel_life_bar | panel_o2_bar);
+        redraw_panel(g, panel_life_bar | panel_o2_bar);
     }
 }
 

@@ -74,9 +74,11 @@ void drop_icicles_ahead(game& g)
     if (col == -1) return;
     for (int32_t row = p.row - 1; row >= p.row - 9; row--) {
         if (cell_at(g.level_map, g.tile_table, col, row) != r.icicle) continue;
-        if (col < 0 || col >= g.level_map.width || row < 0 || row >= g.level_map.height) continue;
-        g.level_map.rows[row][col] = r.empty_space;
-        spawn_effect(col, row, 0.0, 8.0, r.icicle_falling, 10, -1, -1, 0, 0.0, 0.0, g.effects, g.sprite_bank);
+        if (!in_map(g.level_map, col, row)) continue;
+        set_cell(g.level_map, col, row, r.empty_space);
+        spawn_effect({ .col = col, .row = row, .x_off = 0.0, .y_off = 8.0, .sprite = r.icicle_falling,
+                       .frame_ticks = 10, .lifetime = -1, .frame_count = -1 },
+                     g.effects, g.sprite_bank);
     }
 }
 
@@ -86,14 +88,14 @@ static void choose_land_pose(player_record& p)
 {
     if (p.idle_ticks > 1) p.frame = 1;
     if (p.on_ground != -1) p.frame = 3;
-    if (p.vy < 0) p.frame = p.weapon == 2 ? 3 : 6;
+    if (p.vy < 0) p.frame = p.weapon == weapon_gun ? 3 : 6;
     if (p.fire_pose_ticks > 0 && p.vy >= 0 && (p.last_fired == 1 || p.last_fired == 3)) p.frame = 7;
-    if (p.facing == 2) p.frame += 7;
+    if (p.facing == facing_right) p.frame += 7;
     if (p.idle_ticks >= 1000) {
         if (p.vx == 0 && p.vy >= 0 && p.vy < 1.0) {
             p.frame = 0;
-            p.saved_facing = (p.facing == 5 || p.facing == 6) ? 2 : p.facing;
-            p.facing = 5;
+            p.saved_facing = (p.facing == facing_front || p.facing == facing_back) ? facing_right : p.facing;
+            p.facing = facing_front;
         } else {
             p.idle_ticks = 0;
         }
@@ -122,9 +124,9 @@ void animate_player(player_record& p)
     if (p.cartwheel > 0) {
         p.cartwheel += 4;
         if (p.cartwheel >= 255) p.cartwheel = 0;
-    } else if (p.facing == 6) {
+    } else if (p.facing == facing_back) {
         p.frame = -1;
-    } else if (p.facing == 5) {
+    } else if (p.facing == facing_front) {
         p.frame = 0;
     } else {
         p.anim_clock += p.on_ice == -1 ? 2.0 : std::fabs(p.vx);
@@ -176,7 +178,7 @@ void apply_player_forces(player_record& p, const controls_record& controls, bool
     if (!swimming) p.vy += 0.075;
     if (p.climbing == -1) p.vy = 0;
     if (p.jumping == -1 && p.vy >= -4.0 && !swimming && !jump_held) p.vy += 0.15;
-    if (p.cartwheel > 0) p.vx = p.facing == 1 ? -3.0 : 3.0;
+    if (p.cartwheel > 0) p.vx = p.facing == facing_left ? -3.0 : 3.0;
 }
 
 void start_jump(player_record& p)
@@ -184,7 +186,7 @@ void start_jump(player_record& p)
     p.vy = -4.0;
     p.jumping = -1;
     p.climbing = 0;
-    if (p.facing == 5 || p.facing == 6) p.facing = p.saved_facing != 0 ? p.saved_facing : 2;
+    if (p.facing == facing_front || p.facing == facing_back) p.facing = p.saved_facing != 0 ? p.saved_facing : facing_right;
 }
 
 void update_player(game& g)

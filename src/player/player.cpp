@@ -10,7 +10,7 @@ void player_defaults(player_record& p)
     p.speed2 = 2.0;
     p.swim_speed_x = 1.0;
     p.swim_speed_y = 1.0;
-    p.facing = 5;
+    p.facing = facing_front;
     p.swim_width = 20;
     p.swim_height = 50;
     p.margin_top = 3;

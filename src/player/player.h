@@ -8,6 +8,19 @@
 // Flags hold -1 for true and 0 for false.
 typedef int8_t flag8;
 
+// Which way a hero, an enemy or a thrown weapon faces. Enemy pictures face
+// left; the front view is the hero standing still, the back view at a door.
+constexpr int8_t facing_left = 1;
+constexpr int8_t facing_right = 2;
+constexpr int8_t facing_front = 5;
+constexpr int8_t facing_back = 6;
+
+// The weapon the hero carries.
+constexpr int8_t weapon_none = 0;
+constexpr int8_t weapon_bomb = 1;
+constexpr int8_t weapon_gun = 2;
+constexpr int8_t weapon_spear = 3;
+
 // The hero. The in-memory layout is also the 440-byte hero block of the
 // checkpoint file ("save1.dat" keeps it at offset 8), so the offsets below are
 // a file format and are checked at compile time.

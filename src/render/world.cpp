@@ -73,38 +73,59 @@ static void waterfall_splash(game& g, int32_t col, int32_t row)
     if (cell_at(g.level_map, g.tile_table, col, row + 1) != fall) splash_row = row;
     else if (cell_at(g.level_map, g.tile_table, col, row - 1) != fall) splash_row = row - 1;
     else return;
-    spawn_effect(col, splash_row, 0.0, 15.0, g.tile_table.roles.splash, 8, 56, 7, 0, 0.0, 0.0, g.effects,
-                 g.sprite_bank);
+    spawn_effect({ .col = col, .row = splash_row, .x_off = 0.0, .y_off = 15.0, .sprite = g.tile_table.roles.splash,
+                   .frame_ticks = 8, .lifetime = 56, .frame_count = 7 },
+                 g.effects, g.sprite_bank);
+}
+
+// The drawn window: 21 x 16 cells at 640 x 480, the partial last column and
+// row included. visit(c, r, col, row, cell) for each, row by row.
+template <typename Visit> static void for_each_window_cell(game& g, Visit visit)
+{
+    const camera_record& cam = g.camera;
+    for (int r = 0; r <= view_h() / 32; r++) {
+        for (int c = 0; c <= view_w() / 32; c++) {
+            int32_t col = cam.col + c, row = cam.row + r;
+            visit(c, r, col, row, cell_at(g.level_map, g.tile_table, col, row));
+        }
+    }
+}
+
+void update_drawn_window(game& g)
+{
+    const tile_table_record& t = g.tile_table;
+    for_each_window_cell(g, [&](int, int, int32_t col, int32_t row, int32_t cell) {
+        if (attribute_of(t, cell) >= attr_enemy_start) place_enemy(col, row, cell, g);
+        else if (cell == t.roles.waterfall && in_map(g.level_map, col, row)) waterfall_splash(g, col, row);
+    });
+    if (++draw_frame_counter > 10000) draw_frame_counter = 0;
 }
 
 static void draw_cell_pass(game& g, bool front_pass)
 {
     const tile_table_record& t = g.tile_table;
     const camera_record& cam = g.camera;
-    for (int r = 0; r <= view_h() / 32; r++) {
-        for (int c = 0; c <= view_w() / 32; c++) {
-            int32_t col = cam.col + c, row = cam.row + r;
-            int32_t cell = cell_at(g.level_map, t, col, row);
-            if (t.attribute[cell] >= attr_enemy_start) {
-                place_enemy(col, row, cell, g);
-                continue;
-            }
-            bool front = is_front_cell(cell, t);
-            if (front != front_pass) continue;
-            if (col < 0 || row < 0 || col >= g.level_map.width || row >= g.level_map.height) continue;
-            int x = (int)std::trunc(32 * c - cam.x_off), y = (int)std::trunc(32 * r - cam.y_off);
-            int f = cell_anim_frame(cell, t);
-            const bumped_block_record& bump = g.bumped_block;
-            if (bump.active == -1 && bump.col == col && bump.row == row) y = (int)std::trunc(y + bump.dy);
-            if (drawn_low(cell, t, front)) y += 2;
-            draw_rle_sprite(g.back_buffer, g.sprite_bank.rle[cell + f], x, y);
-            if (cell == t.roles.cannon_base) draw_cannon(g, col, row, cell, x, y);
-            else if (cell == t.roles.waterfall) waterfall_splash(g, col, row);
-        }
-    }
+    for_each_window_cell(g, [&](int c, int r, int32_t col, int32_t row, int32_t cell) {
+        if (attribute_of(t, cell) >= attr_enemy_start) return;
+        bool front = is_front_cell(cell, t);
+        if (front != front_pass || !in_map(g.level_map, col, row)) return;
+        int x = (int)std::trunc(32 * c - cam.x_off), y = (int)std::trunc(32 * r - cam.y_off);
+        int f = cell_anim_frame(cell, t);
+        const bumped_block_record& bump = g.bumped_block;
+        if (bump.active == -1 && bump.col == col && bump.row == row) y = (int)std::trunc(y + bump.dy);
+        if (drawn_low(cell, t, front)) y += 2;
+        draw_rle_sprite(g.back_buffer, g.sprite_bank.rle[cell + f], x, y);
+        if (cell == t.roles.cannon_base) draw_cannon(g, col, row, cell, x, y);
+    });
 }
 
 void draw_world(game& g)
+{
+    update_drawn_window(g);
+    render_world(g);
+}
+
+void render_world(game& g)
 {
     draw_background(g);
     draw_cell_pass(g, false);
@@ -114,7 +135,6 @@ void draw_world(game& g)
     draw_effects(g.back_buffer, g.sprite_bank, g.player, g.camera, g.tile_table, g.effects);
     draw_player(g.back_buffer, g.sprite_bank, g.player, g.camera, g.tile_table, true);
     draw_sprite(g.back_buffer, g.status_panel, 0, 0);
-    if (++draw_frame_counter > 10000) draw_frame_counter = 0;
 }
 
 void draw_enemies(BITMAP* back_buffer, BITMAP* const sprites[], const camera_record& cam,
@@ -127,7 +147,7 @@ void draw_enemies(BITMAP* back_buffer, BITMAP* const sprites[], const camera_rec
         int index = kinds[e.kind].first_sprite + e.frame;
         BITMAP* b = index >= 0 && index < sprite_slots ? sprites[index] : nullptr;
         if (!b) continue;
-        if (e.facing == 2) draw_sprite_h_flip(back_buffer, b, x, y);
+        if (e.facing == facing_right) draw_sprite_h_flip(back_buffer, b, x, y);
         else draw_sprite(back_buffer, b, x, y);
     }
 }
@@ -147,13 +167,13 @@ static void draw_dying_player(BITMAP* bb, const sprite_bank_record& bank, const 
 static void draw_held_weapon(BITMAP* bb, const sprite_bank_record& bank, const player_record& p,
                              const tile_table_record& t, int x, int y)
 {
-    if (p.weapon == 2) {
+    if (p.weapon == weapon_gun) {
         BITMAP* gun = bank.sprites[t.roles.gun];
-        if (p.facing == 1) draw_sprite_h_flip(bb, gun, x - 17, y + 4);
+        if (p.facing == facing_left) draw_sprite_h_flip(bb, gun, x - 17, y + 4);
         else draw_sprite(bb, gun, x + 16, y + 4);
-    } else if (p.weapon == 3) {
+    } else if (p.weapon == weapon_spear) {
         BITMAP* spear = bank.sprites[t.roles.spear];
-        if (p.facing == 1) rotate_sprite_v_flip(bb, spear, x - 10, y - 1, itofix(68));
+        if (p.facing == facing_left) rotate_sprite_v_flip(bb, spear, x - 10, y - 1, itofix(68));
         else rotate_sprite(bb, spear, x + 6, y - 1, itofix(60));
     }
 }
@@ -184,7 +204,7 @@ void draw_player(BITMAP* bb, const sprite_bank_record& bank, const player_record
     }
     if (p.cartwheel > 0) {
         BITMAP* b = bank.sprites[r.player_cartwheel];
-        if (p.facing == 1) rotate_sprite_v_flip(bb, b, x, y, itofix(384 - p.cartwheel));
+        if (p.facing == facing_left) rotate_sprite_v_flip(bb, b, x, y, itofix(384 - p.cartwheel));
         else rotate_sprite(bb, b, x, y, itofix(p.cartwheel));
         return;
     }

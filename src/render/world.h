@@ -10,7 +10,20 @@
 
 struct game;
 
+// Composes one frame of play into the back buffer. Drawing also changes the
+// game: it first runs update_drawn_window, so enemy start cells in the window
+// become live enemies and waterfalls splash at the pace frames are drawn.
 void draw_world(game& g);
+
+// What drawing a frame does to the game, without drawing: every enemy start
+// cell in the drawn window becomes a live enemy (its cell is emptied), every
+// 15th frame each waterfall's foot and head emit a splash, and the frame
+// counter advances. A run that draws no frames (the runner) calls this once a
+// tick, as one drawn frame per tick would.
+void update_drawn_window(game& g);
+
+// Draws the frame from the game state alone (no state changes).
+void render_world(game& g);
 void draw_enemies(BITMAP* back_buffer, BITMAP* const sprites[], const camera_record& cam,
                   const enemy_record enemies[enemy_slot_count], const enemy_kind_record kinds[enemy_kind_count]);
 void draw_player(BITMAP* back_buffer, const sprite_bank_record& bank, const player_record& p, const camera_record& cam,

@@ -6,31 +6,36 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/host.h"
+
 void show_alert(const std::string& message)
 {
-    if (screen) {
-        textout_ex(screen, font, message.c_str(), 0, 0, makecol(255, 255, 255), makecol(0, 0, 0));
-    }
-    if (keyboard_driver) {
-        clear_keybuf();
-        readkey();
-    }
+    BITMAP* shown = host_screen();
+    if (shown) textout_ex(shown, font, message.c_str(), 0, 0, makecol(255, 255, 255), makecol(0, 0, 0));
+    host_clear_keybuf();
+    host_readkey();
+}
+
+static void to_stderr(const std::string& message)
+{
+    fprintf(stderr, "%s\n", message.c_str());
+    fflush(stderr);
 }
 
 void raise_error(const std::string& message)
 {
-    fprintf(stderr, "%s\n", message.c_str());
-    fflush(stderr);
+    to_stderr(message);
     show_alert(message);
-    if (keyboard_driver) {
-        clear_keybuf();
-        readkey();
-    }
+    host_clear_keybuf();
+    host_readkey();
     exit(1);
 }
 
+// The box may not reach a player who started the game from a terminal, so
+// the message goes to the standard error stream as well.
 void fatal_message(const std::string& message)
 {
+    to_stderr(message);
     allegro_message("%s", message.c_str());
     exit(1);
 }

@@ -9,25 +9,11 @@
 #include "shell/game.h"
 #include "shell/view.h"
 
-std::atomic<int32_t> speed_counter{0};
-static std::atomic<bool> close_button{false};
-
 void timer_tick()
 {
     speed_counter += 1;
 }
 END_OF_FUNCTION(timer_tick)
-
-static void close_button_pressed()
-{
-    close_button = true;
-}
-END_OF_FUNCTION(close_button_pressed)
-
-bool close_requested()
-{
-    return close_button;
-}
 
 void init_game(int width, int height, int driver, game& g)
 {
@@ -39,17 +25,15 @@ void init_game(int width, int height, int driver, game& g)
     int depth = desktop_color_depth();
     set_color_depth(depth != 0 ? depth : 16);
     if (set_gfx_mode(driver, width, height, 0, 0) != 0) {
-        allegro_message("An error initializing the graphics (%d by %d) occured.\n%s\n", width, height, allegro_error);
-        exit(1);
+        fatal_message(format_text("An error initializing the graphics (%d by %d) occured.\n%s\n", width, height,
+                                  allegro_error));
     }
     set_window_title("Ten Vials");
-    LOCK_FUNCTION(close_button_pressed);
-    set_close_button_callback(close_button_pressed);
+    watch_close_button();
     g.back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
     g.status_panel = create_bitmap(SCREEN_W, 95);
     if (!g.back_buffer || !g.status_panel) {
-        allegro_message("Could not allocate enough video memory to run!\n%s\n", allegro_error);
-        exit(1);
+        fatal_message(format_text("Could not allocate enough video memory to run!\n%s\n", allegro_error));
     }
     clear_bitmap(g.back_buffer);
     clear_bitmap(screen);
@@ -68,7 +52,8 @@ void load_text_font(FONT*& game_font)
 
 void present_frame(BITMAP* source, BITMAP* destination)
 {
-    blit(source, destination, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    if (destination == host_screen()) host_present(source);
+    else blit(source, destination, 0, 0, 0, 0, view_w(), view_h());
 }
 
 // Two passes of 40 lines over 40 x 40 cells in a checkerboard: pass 0 shows
@@ -76,7 +61,8 @@ void present_frame(BITMAP* source, BITMAP* destination)
 void reveal_frame(BITMAP* back_buffer)
 {
     const int w = view_w(), h = view_h();
-    rectfill(screen, 0, 0, w - 1, h - 1, makecol(0, 0, 0));
+    BITMAP* shown = host_screen();
+    rectfill(shown, 0, 0, w - 1, h - 1, makecol(0, 0, 0));
     for (int pass = 0; pass < 2; pass++) {
         int t = pass;
         for (int j = 0; j < 40; j++) {
@@ -85,14 +71,14 @@ void reveal_frame(BITMAP* back_buffer)
                 for (int c = 0; c <= w / 40; c++) {
                     if (t == 0) {
                         int y = 40 * r + (pass == 0 ? j : 39 - j);
-                        blit(back_buffer, screen, 40 * c, y, 40 * c, y, 40, 1);
+                        blit(back_buffer, shown, 40 * c, y, 40 * c, y, 40, 1);
                         t = 1;
                     } else {
                         t = 0;
                     }
                 }
             }
-            rest(5);
+            host_rest(5);
         }
     }
 }
@@ -103,20 +89,24 @@ static void lose_life(player_record& p)
     p.lives -= 1;
     p.health = p.max_health;
     p.shown_health = 0;
-    p.weapon = 0;
+    p.weapon = weapon_none;
     p.keys = 0;
 }
 
-static void run_frames(game& g)
+void run_frames(game& g)
 {
     player_record& p = g.player;
     while (p.health > 0) {
-        while (speed_counter > 0 && p.health > 0) run_tick(g);
-        if (close_requested()) exit(0);
+        while (speed_counter > 0 && p.health > 0) {
+            if (!run_tick(g)) break;
+            speed_counter -= 1;
+            g.tick_count += 1;
+        }
+        if (host_close_requested()) exit(0);
         if (p.level_done == -1) break;
         draw_world(g);
-        present_frame(g.back_buffer, screen);
-        rest(5);
+        present_frame(g.back_buffer, host_screen());
+        host_rest(5);
     }
 }
 
@@ -128,7 +118,7 @@ void run_lives(game& g)
         load_level(p.level, g);
         p.shown_health = 0;
         p.health = p.max_health;
-        p.weapon = 0;
+        p.weapon = weapon_none;
         draw_world(g);
         reveal_frame(g.back_buffer);
         speed_counter = 0;

@@ -1,25 +1,29 @@
 // Start-up, the lives loop and the fixed-rate tick loop.
 #pragma once
 #include <allegro.h>
-#include <atomic>
 #include <cstdint>
 
-struct game;
+#include "shell/host.h"
 
-// Tick credit: the timer adds 1 105 times a second, every logic tick spends 1.
-extern std::atomic<int32_t> speed_counter;
+struct game;
 
 void timer_tick();
 void init_game(int width, int height, int driver, game& g);
 void load_text_font(FONT*& game_font);
+// Copies a whole picture: onto the screen (destination host_screen()) through
+// the host, or into another bitmap.
 void present_frame(BITMAP* source, BITMAP* destination);
 void reveal_frame(BITMAP* back_buffer);
 
-// One logic tick, in the game's fixed order.
-void run_tick(game& g);
+// One logic tick, in the game's fixed order. Answers false when the tick
+// stopped early because the hero's health ran out (the credit is then not
+// spent and tick_count not advanced).
+bool run_tick(game& g);
+
+// Ticks while there is credit and the hero lives, then draws and presents a
+// frame and rests 5 ms; until the hero dies or the level is done (no frame is
+// drawn after the tick that finished the level).
+void run_frames(game& g);
 
 // Runs lives until none are left or the program ends.
 void run_lives(game& g);
-
-// True once the window's close button was pressed.
-bool close_requested();

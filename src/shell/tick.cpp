@@ -8,20 +8,19 @@
 #include "shell/game.h"
 #include "shell/main_loop.h"
 
-void run_tick(game& g)
+bool run_tick(game& g)
 {
     read_controls(g);
     load_body(g.body, 0, 0, g.controls, g.player, g.enemies, g.enemy_kinds, g.effects);
     probe_cells(g.body, g.level_map, g.tile_table, g.contacts);
     player_cell_step(g);
-    if (g.player.health <= 0) return;
+    if (g.player.health <= 0) return false;
     update_player(g);
     // update_enemies moves, hurts and animates the live enemies here once
     // enemies move.
-    if (g.player.health <= 0) return;
+    if (g.player.health <= 0) return false;
     update_effects(g);
     age_effects(g);
     ease_health_bar(g.player, g.status_panel, g.sprite_bank.rle, g.camera, g.tile_table);
-    speed_counter -= 1;
-    g.tick_count += 1;
+    return true;
 }

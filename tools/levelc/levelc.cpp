@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "assets/sprites.h"
+#include "level/level.h"
 
 namespace {
 
@@ -496,21 +497,11 @@ std::string resolve_doors(const std::string& src, const level_source& lv, int ow
     return "";
 }
 
-void put_int32(std::string& out, int32_t v)
-{
-    uint32_t u = (uint32_t)v;
-    for (int i = 0; i < 4; i++) out += (char)((u >> (8 * i)) & 0xff);
-}
-
 std::string write_dat(const level_source& lv, const level_grid& g)
 {
-    std::string out(name_field, '\0');
-    memcpy(&out[0], lv.name.data(), lv.name.size());
-    put_int32(out, g.width);
-    put_int32(out, g.height);
-    put_int32(out, 0);
-    for (int v : g.cells) put_int32(out, v);
-    return out;
+    std::vector<const int32_t*> rows;
+    for (int r = 0; r < g.height; r++) rows.push_back(g.cells.data() + (size_t)r * g.width);
+    return write_level_data(lv.name.c_str(), g.width, g.height, 0, rows.data());
 }
 
 std::string write_inf(const level_source& lv, const std::string& messages, const std::string& doors)

@@ -278,13 +278,13 @@ static void stand_hero(player_record& p, int c, int r)
     p.x_off = 0.0;
     p.y_off = 64 - p.height;
     p.vx = p.vy = 0.0;
-    p.facing = 2;
+    p.facing = facing_right;
     p.frame = 8;
     p.health = p.shown_health = p.max_health;
     p.invulnerable = 0;
     p.in_water = p.climbing = p.in_cannon = 0;
     p.cartwheel = 0;
-    p.weapon = 0;
+    p.weapon = weapon_none;
 }
 
 // An enemy written in row r stands in it: a kind taller than a cell starts
@@ -348,7 +348,7 @@ static void draw_scene(game& g, const theme_scene& s)
     std::string bg = std::string("Levels/bg ") + s.name + ".bmp";
     g.level_background = get_rle_sprite(load_artwork(bg, 0));
     clear_to_color(g.status_panel, makecol(255, 0, 255));
-    redraw_panel(0x139, g.status_panel, g.sprite_bank.rle, g.player, g.camera, g.tile_table);
+    redraw_panel(g, panel_level_start);
     clear_bitmap(g.back_buffer);
     while (draw_frame_counter_value() % 15 != 0) draw_world(g);
     draw_world(g);

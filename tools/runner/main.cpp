@@ -18,15 +18,23 @@
 // pressed when a script says so (and then ends the run, as in the game).
 //
 // The run stops when the hero's health is gone, when the level is done or
-// after T ticks (default 1000). It prints the hero's state at the end, and
-// after every tick with --trace:
+// after T ticks (default 1000). It prints the hero's state after every tick
+// with --trace:
 //
 //   tick col row x_off y_off vx vy flags health
+//
+// and at the end the same after the word "end", followed by the number of
+// enemies placed during the run.
 //
 // flags lists the hero's set flags by letter: g on ground, f falling,
 // j jumping, i on ice, w in water, c in cannon, k climbing, a at climbable,
 // r cartwheel. With --frames-every K the world is drawn every K ticks (and
 // at tick 0) and saved as DIR/frame_NNNNN.bmp.
+//
+// The game draws about one frame per tick, and drawing places the enemies
+// that come into view and makes waterfalls splash; the runner does the same
+// once before every tick, whether or not it saves a picture. Sequences that
+// would wait for the player (pause, text boxes) run on the headless host.
 #include <allegro.h>
 
 #include <cerrno>
@@ -43,6 +51,7 @@
 #include "render/world.h"
 #include "shell/alerts.h"
 #include "shell/game.h"
+#include "shell/headless_host.h"
 #include "shell/main_loop.h"
 #include "shell/view.h"
 
@@ -169,10 +178,20 @@ static std::string hero_flags(const player_record& p)
     return f.empty() ? "-" : f;
 }
 
-static void print_state(int tick, const player_record& p)
+// With placed >= 0 the line ends with the number of enemies placed.
+static void print_state(int tick, const player_record& p, int placed = -1)
 {
-    std::printf("%d %d %d %.4f %.4f %.4f %.4f %s %d\n", tick, p.col, p.row, p.x_off, p.y_off, p.vx, p.vy,
+    std::printf("%d %d %d %.4f %.4f %.4f %.4f %s %d", tick, p.col, p.row, p.x_off, p.y_off, p.vx, p.vy,
                 hero_flags(p).c_str(), p.health);
+    if (placed >= 0) std::printf(" %d", placed);
+    std::printf("\n");
+}
+
+static int live_enemies(const game& g)
+{
+    int n = 0;
+    for (const enemy_record& e : g.enemies) n += e.active == -1;
+    return n;
 }
 
 static void save_frame(game& g, const std::string& dir, int tick)
@@ -220,17 +239,22 @@ int main(int argc, char** argv)
     g->player.health = g->player.max_health;
     srand(o.seed);
 
+    headless_host host;
+    install_headless_host(host);
     player_record& p = g->player;
-    int tick = 0;
+    int tick = 0, placed = 0;
     for (; tick < o.ticks && p.health > 0 && p.level_done != -1; tick++) {
+        int live = live_enemies(*g);
         if (o.frames_every > 0 && tick % o.frames_every == 0) save_frame(*g, o.frames_dir, tick);
+        else update_drawn_window(*g);
+        if (live_enemies(*g) > live) placed += live_enemies(*g) - live;
         hold_keys_for_tick(ranges, tick);
-        speed_counter = 1;
-        run_tick(*g);
+        if (run_tick(*g)) g->tick_count += 1;
         if (o.trace) print_state(tick, p);
     }
     if (o.frames_every > 0 && tick % o.frames_every == 0) save_frame(*g, o.frames_dir, tick);
+
     std::printf("end ");
-    print_state(tick, p);
+    print_state(tick, p, placed);
     return 0;
 }

@@ -1,0 +1,143 @@
+#include "shell/headless_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/host.h"
+#include "shell/view.h"
+
+static headless_host* installed = nullptr;
+
+// Nothing can move a headless run on but a rest: a loop that keeps asking
+// at the same moment this often spins instead of waiting.
+static const int64_t spin_limit = 10 * 1000 * 1000;
+
+[[noreturn]] static void stuck(const char* why)
+{
+    std::fprintf(stderr, "headless host: %s at %lld ms of virtual time\n", why, (long long)installed->now_ms);
+    std::abort();
+}
+
+static void count_call()
+{
+    if (++installed->calls_at_this_ms > spin_limit) stuck("a wait spins without resting");
+}
+
+// key[] follows the script for every scancode the script names; the others
+// are left as the caller set them.
+static void apply_script()
+{
+    headless_host& h = *installed;
+    for (scripted_key& k : h.keys) {
+        if (k.scancode < 0 || k.scancode >= KEY_MAX) continue;
+        key[k.scancode] = 0;
+    }
+    for (scripted_key& k : h.keys) {
+        if (k.scancode < 0 || k.scancode >= KEY_MAX || h.now_ms < k.at_ms) continue;
+        if (!k.delivered) {
+            k.delivered = true;
+            h.buffer.push_back(k.scancode << 8);
+        }
+        if (h.now_ms < k.at_ms + k.hold_ms) key[k.scancode] = 1;
+    }
+}
+
+static void advance(int ms)
+{
+    headless_host& h = *installed;
+    int64_t before = h.now_ms;
+    h.now_ms += ms < 0 ? 0 : ms;
+    h.calls_at_this_ms = 0;
+    h.rests++;
+    if (h.credit_by_time) speed_counter += (int32_t)(h.now_ms * 105 / 1000 - before * 105 / 1000);
+    if (h.now_ms > h.limit_ms) stuck("still running past the time limit");
+    apply_script();
+}
+
+static BITMAP* headless_screen_bitmap()
+{
+    return installed->screen;
+}
+
+static void headless_present(BITMAP* source)
+{
+    blit(source, installed->screen, 0, 0, 0, 0, view_w(), view_h());
+    installed->frames_presented++;
+}
+
+static void headless_rest(int ms)
+{
+    advance(ms);
+}
+
+static void headless_poll_keyboard()
+{
+    count_call();
+    apply_script();
+}
+
+static void headless_poll_joystick()
+{
+    count_call();
+}
+
+static int headless_keypressed()
+{
+    count_call();
+    apply_script();
+    if (installed->buffer.empty() && installed->on_idle) installed->on_idle(*installed);
+    apply_script();
+    return installed->buffer.empty() ? 0 : 1;
+}
+
+static int headless_readkey()
+{
+    while (!headless_keypressed()) advance(1);
+    int k = installed->buffer.front();
+    installed->buffer.pop_front();
+    return k;
+}
+
+static void headless_clear_keybuf()
+{
+    apply_script();
+    installed->buffer.clear();
+}
+
+static bool headless_close_requested()
+{
+    count_call();
+    return installed->close_at_ms >= 0 && installed->now_ms >= installed->close_at_ms;
+}
+
+static const host_ops headless_ops = {
+    headless_screen_bitmap, headless_present, headless_rest,         headless_poll_keyboard,
+    headless_poll_joystick, headless_keypressed, headless_readkey, headless_clear_keybuf,
+    headless_close_requested,
+};
+
+void install_headless_host(headless_host& h)
+{
+    installed = &h;
+    if (!h.screen) h.screen = create_bitmap(requested_w, requested_h);
+    clear_bitmap(h.screen);
+    set_host(headless_ops);
+}
+
+void remove_headless_host(headless_host& h)
+{
+    set_host(allegro_host());
+    if (h.screen) destroy_bitmap(h.screen);
+    h.screen = nullptr;
+    if (installed == &h) installed = nullptr;
+}
+
+void script_key(headless_host& h, int64_t at_ms, int scancode, int hold_ms)
+{
+    h.keys.push_back({ at_ms, scancode, hold_ms, false });
+}
+
+void press_key_now(headless_host& h, int scancode, int hold_ms)
+{
+    script_key(h, h.now_ms, scancode, hold_ms);
+}

@@ -1,0 +1,45 @@
+// A host without a window, for the runner and the tests: presented frames go
+// into a memory bitmap and are counted, rests cost nothing but move a virtual
+// clock (and, if asked, add the timer's credit of 105 ticks a second), and
+// keys come from a script of presses in virtual time.
+#pragma once
+#include <allegro.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Key scancode held from at_ms for hold_ms milliseconds of virtual time; the
+// press also puts the key into the key buffer.
+struct scripted_key {
+    int64_t at_ms;
+    int scancode;
+    int hold_ms;
+    bool delivered;
+};
+
+struct headless_host {
+    BITMAP* screen = nullptr;        // what a player would see; made by install
+    int64_t now_ms = 0;
+    int64_t limit_ms = 3600 * 1000;  // a run still waiting past this is stuck
+    bool credit_by_time = false;     // rests add timer credit at 105 a second
+    int64_t close_at_ms = -1;        // when the close button is pressed (-1 never)
+    int frames_presented = 0;
+    int rests = 0;
+    std::vector<scripted_key> keys;
+    std::deque<int> buffer;
+    // Called whenever a key is waited for and none is due; may add keys.
+    std::function<void(headless_host&)> on_idle;
+    int64_t calls_at_this_ms = 0;
+};
+
+// Makes h the current host; its screen is a 640 x 480 memory bitmap.
+void install_headless_host(headless_host& h);
+// Back to the Allegro host; frees the memory screen.
+void remove_headless_host(headless_host& h);
+
+// Schedules a press of scancode at at_ms, held for hold_ms.
+void script_key(headless_host& h, int64_t at_ms, int scancode, int hold_ms = 50);
+// Schedules a press right now (held for hold_ms).
+void press_key_now(headless_host& h, int scancode, int hold_ms = 50);

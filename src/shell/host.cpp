@@ -1,0 +1,99 @@
+#include "shell/host.h"
+
+#include "shell/view.h"
+
+std::atomic<int32_t> speed_counter{0};
+static std::atomic<bool> close_button{false};
+
+static void close_button_pressed()
+{
+    close_button = true;
+}
+END_OF_FUNCTION(close_button_pressed)
+
+void watch_close_button()
+{
+    LOCK_FUNCTION(close_button_pressed);
+    set_close_button_callback(close_button_pressed);
+}
+
+static BITMAP* allegro_screen_bitmap()
+{
+    return screen;
+}
+
+static void allegro_present(BITMAP* source)
+{
+    blit(source, screen, 0, 0, 0, 0, view_w(), view_h());
+}
+
+static void allegro_poll_keyboard()
+{
+    // Polling also puts the keyboard into polled mode, so key[] holds still
+    // between two polls.
+    poll_keyboard();
+}
+
+static void allegro_poll_joystick()
+{
+    poll_joystick();
+}
+
+// Without a keyboard driver (a start-up failure before it was installed)
+// there is nothing to wait for.
+static int allegro_keypressed()
+{
+    return keyboard_driver ? keypressed() : 0;
+}
+
+static int allegro_readkey()
+{
+    return keyboard_driver ? readkey() : 0;
+}
+
+static void allegro_clear_keybuf()
+{
+    if (keyboard_driver) clear_keybuf();
+}
+
+static void allegro_rest(int ms)
+{
+    rest(ms < 0 ? 0u : (unsigned)ms);
+}
+
+static bool allegro_close_requested()
+{
+    return close_button;
+}
+
+static const host_ops allegro_ops = {
+    allegro_screen_bitmap, allegro_present, allegro_rest, allegro_poll_keyboard, allegro_poll_joystick,
+    allegro_keypressed,    allegro_readkey, allegro_clear_keybuf, allegro_close_requested,
+};
+
+static host_ops active = allegro_ops;
+
+void set_host(const host_ops& ops)
+{
+    active = ops;
+}
+
+const host_ops& current_host()
+{
+    return active;
+}
+
+const host_ops& allegro_host()
+{
+    return allegro_ops;
+}
+
+BITMAP* host_screen() { return active.screen_bitmap(); }
+void host_present(BITMAP* source) { active.present(source); }
+void host_rest(int ms) { active.rest(ms); }
+void host_poll_keyboard() { active.poll_keyboard(); }
+void host_poll_joystick() { active.poll_joystick(); }
+bool host_keypressed() { return active.keypressed() != 0; }
+int host_readkey() { return active.readkey(); }
+void host_clear_keybuf() { active.clear_keybuf(); }
+bool host_close_requested() { return active.close_requested(); }

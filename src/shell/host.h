@@ -1,0 +1,55 @@
+// The platform as the game's blocking sequences see it: pause, text boxes,
+// doors, death, the level summary, the ending, the title menu and the
+// joystick prompts present frames, rest, read keys and watch the window's
+// close button only through these calls. The game runs on the Allegro host;
+// the runner and the tests install the headless host (shell/headless_host.h),
+// which presents into a memory bitmap, takes keys from a script and rests in
+// virtual time, so every sequence can be driven to its end without a window.
+#pragma once
+#include <allegro.h>
+
+#include <atomic>
+#include <cstdint>
+
+// Tick credit: the timer adds 1 105 times a second, every logic tick spends 1.
+extern std::atomic<int32_t> speed_counter;
+
+struct host_ops {
+    BITMAP* (*screen_bitmap)();       // what the player sees (Allegro's screen)
+    void (*present)(BITMAP* source);  // copies a finished picture to the screen
+    void (*rest)(int ms);             // waits; the timer keeps adding credit
+    void (*poll_keyboard)();          // brings key[] and the key buffer up to date
+    void (*poll_joystick)();
+    int (*keypressed)();              // non-zero while a key waits in the buffer
+    int (*readkey)();                 // takes the next key, waiting for one
+    void (*clear_keybuf)();
+    bool (*close_requested)();        // the window's close button was pressed
+};
+
+// The host every call below goes to; the Allegro host until another is set.
+void set_host(const host_ops& ops);
+const host_ops& current_host();
+const host_ops& allegro_host();
+
+BITMAP* host_screen();
+void host_present(BITMAP* source);
+void host_rest(int ms);
+void host_poll_keyboard();
+void host_poll_joystick();
+bool host_keypressed();
+int host_readkey();
+void host_clear_keybuf();
+bool host_close_requested();
+
+// The Allegro host's close button: set_close_button_callback reports here.
+void watch_close_button();
+
+// Keeps the tick credit across a sequence and puts it back when the sequence
+// ends, so the time spent there is not made up by a burst of ticks.
+struct keep_speed_counter {
+    int32_t saved;
+    keep_speed_counter() : saved(speed_counter) {}
+    ~keep_speed_counter() { speed_counter = saved; }
+    keep_speed_counter(const keep_speed_counter&) = delete;
+    keep_speed_counter& operator=(const keep_speed_counter&) = delete;
+};
