@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "assets/sprites.h"
+#include "assets/tiles.h"
 #include "fixture.h"
 
 namespace {
@@ -70,6 +72,93 @@ pixel_count count_pixels(BITMAP* b)
             else n.other++;
         }
     return n;
+}
+
+
+// How a picture reads to the eye, over its opaque pixels: mean luma
+// (Rec. 601, 0 .. 255), the spread of luma (standard deviation), mean chroma
+// (largest minus smallest of R, G, B) and the brightest luma.
+struct tone_stats {
+    double mean = 0, spread = 0, chroma = 0, brightest = 0;
+};
+
+double luma_of(int p)
+{
+    return 0.299 * getr(p) + 0.587 * getg(p) + 0.114 * getb(p);
+}
+
+bool is_mask(int p)
+{
+    return getr(p) == 255 && getg(p) == 0 && getb(p) == 255;
+}
+
+tone_stats measure_tones(BITMAP* b)
+{
+    tone_stats t;
+    double sum = 0, sum_sq = 0, chroma = 0;
+    int n = 0;
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++) {
+            int p = getpixel(b, x, y);
+            if (is_mask(p)) continue;
+            double l = luma_of(p);
+            int r = getr(p), g = getg(p), bl = getb(p);
+            sum += l, sum_sq += l * l, n++;
+            chroma += std::max({ r, g, bl }) - std::min({ r, g, bl });
+            t.brightest = std::max(t.brightest, l);
+        }
+    if (n == 0) return t;
+    t.mean = sum / n;
+    t.spread = std::sqrt(std::max(0.0, sum_sq / n - t.mean * t.mean));
+    t.chroma = chroma / n;
+    return t;
+}
+
+// The lit top edge of a piece of ground: in each column the brightest of the
+// first three opaque pixels from the top (the rim and the highlight under
+// it), averaged over the columns.
+double top_edge_luma(BITMAP* b)
+{
+    double sum = 0;
+    int columns = 0;
+    for (int x = 0; x < b->w; x++) {
+        double best = -1;
+        int seen = 0;
+        for (int y = 0; y < b->h && seen < 3; y++) {
+            int p = getpixel(b, x, y);
+            if (is_mask(p)) continue;
+            best = std::max(best, luma_of(p)), seen++;
+        }
+        if (seen) sum += best, columns++;
+    }
+    return columns ? sum / columns : 0;
+}
+
+const char* const theme_names[] = { "meadow", "cave", "lake", "ice", "foundry", "volcano", "castle", "storm", "jungle", "dream" };
+
+bool stands_on(int attribute)
+{
+    return attribute == attr_solid || attribute == attr_ice || attribute == attr_conveyor_right ||
+           attribute == attr_conveyor_left || attribute == attr_one_way;
+}
+
+// The first frame of every picture of a theme's terrain set ("<theme> ...")
+// whose tile attribute is solid ground (stand) or passable (empty or front
+// decoration).
+struct theme_pieces {
+    std::vector<std::string> stand, pass;
+};
+
+theme_pieces pieces_of(const std::vector<def_line>& def, const std::string& theme)
+{
+    theme_pieces out;
+    for (size_t i = 0; i < def.size(); i += std::max(1, def[i].frames)) {
+        if (!starts_with(def[i].name, theme + " ")) continue;
+        int a = def[i].attribute;
+        if (stands_on(a)) out.stand.push_back(def[i].name);
+        else if (a == attr_empty || a == attr_front) out.pass.push_back(def[i].name);
+    }
+    return out;
 }
 
 }  // namespace
@@ -180,6 +269,53 @@ TEST(Art, ScreensAndBackgroundsHaveTheirSizes)
         EXPECT_GE(b->w, 640) << s;
         EXPECT_GE(b->h, 480) << s;
     }
+}
+
+// Whatever the hero can pass through stands back: in every theme each
+// passable piece is at least 30% darker than the darkest piece of solid
+// ground, its luma spread at most 70% of the flattest, its chroma below the
+// least saturated, and none of its pixels brighter than the darkest solid
+// piece's mean, so it has no lit edge a player would jump onto.
+TEST(Art, PassablePiecesAreDarkerFlatterAndDullerThanSolidGroundInEveryTheme)
+{
+    ASSERT_NE(artwork(), nullptr);
+    std::vector<def_line> def = sprite_def();
+    for (const char* theme : theme_names) {
+        theme_pieces set = pieces_of(def, theme);
+        ASSERT_FALSE(set.stand.empty()) << theme;
+        ASSERT_FALSE(set.pass.empty()) << theme;
+        double darkest = 1e9, flattest = 1e9, dullest = 1e9;
+        for (const std::string& name : set.stand) {
+            BITMAP* b = artwork_picture(name);
+            ASSERT_NE(b, nullptr) << name;
+            tone_stats t = measure_tones(b);
+            darkest = std::min(darkest, t.mean), flattest = std::min(flattest, t.spread);
+            dullest = std::min(dullest, t.chroma);
+        }
+        for (const std::string& name : set.pass) {
+            BITMAP* b = artwork_picture(name);
+            ASSERT_NE(b, nullptr) << name;
+            tone_stats t = measure_tones(b);
+            EXPECT_LE(t.mean, 0.7 * darkest) << name << ": mean luma against the darkest solid piece " << darkest;
+            EXPECT_LE(t.spread, 0.7 * flattest) << name << ": luma spread against the flattest solid piece " << flattest;
+            EXPECT_LT(t.chroma, dullest) << name << ": chroma against the least saturated solid piece " << dullest;
+            EXPECT_LE(t.brightest, darkest) << name << ": its brightest pixel against the darkest solid piece";
+        }
+    }
+}
+
+// Ground the hero lands on shows a crisp lit top edge: at least 1.3 times
+// the piece's mean luma.
+TEST(Art, SolidGroundHasALitTopEdgeInEveryTheme)
+{
+    ASSERT_NE(artwork(), nullptr);
+    for (const char* theme : theme_names)
+        for (const char* piece : { "top", "top left", "top right", "block", "platform" }) {
+            std::string name = std::string(theme) + " " + piece + ".bmp";
+            BITMAP* b = artwork_picture(name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_GE(top_edge_luma(b), 1.3 * measure_tones(b).mean) << name;
+        }
 }
 
 TEST(Art, FontIsMonoWithEveryPrintableGlyph)

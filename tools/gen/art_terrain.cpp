@@ -31,25 +31,25 @@ using namespace pal;
 
 static const theme_look themes[10] = {
     {"meadow", {pal::tan, brown_light, brown, plum_dark}, plum_dark, {green_light, green, green_dark, teal_dark}, teal_dark,
-     tex_dirt, top_grass, 11, wall_planks_down, {grey, slate, slate_dark}},
+     tex_dirt, top_grass, 11, wall_planks_down, {teal_dark, slate_dark, navy}},
     {"cave", {grey, slate, slate_dark, navy}, ink, {grey_light, grey, slate, slate_dark}, navy,
      tex_stone, top_crust, 23, wall_stones, {slate_dark, navy, ink}},
     {"lake", {skin_dark, brown_light, brown, plum_dark}, plum_dark, {sand, pal::tan, skin_dark, brown_light}, brown,
-     tex_silt, top_sand, 37, wall_planks_across, {grey, slate, slate_dark}},
+     tex_silt, top_sand, 37, wall_planks_across, {brown, plum_dark, ink}},
     {"ice", {cyan, blue, blue_dark, navy}, navy, {white, grey_light, cyan, blue}, blue_dark,
-     tex_ice, top_ice, 41, wall_snow_blocks, {grey, slate, slate_dark}},
+     tex_ice, top_ice, 41, wall_snow_blocks, {blue_dark, navy, ink}},
     {"foundry", {grey_light, grey, slate, slate_dark}, navy, {white, grey_light, grey, slate}, slate_dark,
      tex_plates, top_tread, 53, wall_sheets, {slate_dark, navy, ink}},
     {"volcano", {brown_light, brown, plum_dark, ink}, ink, {grey, slate, slate_dark, navy}, ink,
-     tex_basalt, top_crust, 67, wall_bricks, {brown, plum_dark, ink}},
+     tex_basalt, top_crust, 67, wall_bricks, {navy, plum_dark, ink}},
     {"castle", {grey_light, grey, slate, slate_dark}, navy, {white, grey_light, grey, slate}, slate_dark,
-     tex_bricks, top_caps, 71, wall_ashlar, {slate_dark, navy, ink}},
+     tex_bricks, top_caps, 71, wall_ashlar, {plum_dark, navy, ink}},
     {"storm", {slate, slate_dark, navy, ink}, ink, {white, grey_light, grey, slate}, slate_dark,
-     tex_strata, top_cloud, 83, wall_planks_across, {slate, slate_dark, navy}},
+     tex_strata, top_cloud, 83, wall_planks_across, {plum_dark, navy, ink}},
     {"jungle", {green, green_dark, teal_dark, ink}, ink, {green_light, green, green_dark, teal_dark}, teal_dark,
-     tex_roots, top_leaves, 97, wall_bamboo, {green_dark, teal_dark, ink}},
+     tex_roots, top_leaves, 97, wall_bamboo, {teal_dark, navy, ink}},
     {"dream", {pink, magenta_soft, purple, plum_dark}, plum_dark, {white, skin, pink, magenta_soft}, magenta_soft,
-     tex_candy, top_cloud, 101, wall_lattice, {purple, plum_dark, ink}},
+     tex_candy, top_cloud, 101, wall_lattice, {plum_dark, plum_dark, ink}},
 };
 
 // Exposed sides of a tile.
@@ -425,15 +425,14 @@ static BITMAP* wall_tile(const theme_look& t)
     return b;
 }
 
-static void flower(BITMAP* b, int x, int y, int stem, int petal)
+static void flower(BITMAP* b, int x, int y, int stem, int petal, int heart)
 {
-    pline(b, x, y, x, y + stem, green);
-    put(b, x + 1, y + stem / 2, green_light);
+    pline(b, x, y, x, y + stem, teal_dark);
     put(b, x - 1, y, petal), put(b, x + 1, y, petal), put(b, x, y - 1, petal), put(b, x, y + 1, petal);
-    put(b, x, y, yellow);
+    put(b, x, y, heart);
 }
 
-static void crystal(BITMAP* b, int x, int bottom, int h, int w, const int ramp[4])
+static void crystal(BITMAP* b, int x, int bottom, int h, int w, const int ramp[3])
 {
     for (int yy = 0; yy < h; yy++) {
         int half = yy < w ? yy : w;
@@ -446,131 +445,132 @@ static void blade(BITMAP* b, int x, int bottom, int h, int lean, int c1, int c2)
     for (int i = 0; i < h; i++) put(b, x + lean * i / h, bottom - i, i < h / 2 ? c2 : c1);
 }
 
-// Background decoration of each theme, standing on the cell's floor.
-static BITMAP* deco_back(const theme_look& t, int k)
+// Background decoration of each theme, standing on the cell's floor. It is
+// passable, so like the wall it keeps to dark, dull tones close together,
+// with no lit edge: a shape in the shade behind the play.
+static BITMAP* deco_back(int k)
 {
-    static const int cyan_glow[4] = {white, cyan, blue, blue_dark};
-    static const int lilac[4] = {white, pink, magenta_soft, purple};
-    static const int ice_glow[4] = {white, grey_light, cyan, blue};
-    static const int pipe[4] = {grey_light, grey, slate, slate_dark};
+    static const int cave_glint[3] = {slate_dark, navy, ink};
+    static const int ice_glint[3] = {blue_dark, navy, navy};
+    static const int pipe[4] = {navy, plum_dark, plum_dark, ink};
     BITMAP* b = new_canvas(32, 32);
     switch (k) {
-    case 0:  // meadow flowers
-        for (int i = 0; i < 3; i++) blade(b, 6 + i * 9, 31, 8 + i * 2, i - 1, green, green_dark);
-        flower(b, 7, 20, 11, white), flower(b, 16, 16, 15, yellow), flower(b, 25, 22, 9, sand);
+    case 0:  // meadow flowers in the shade
+        for (int i = 0; i < 3; i++) blade(b, 6 + i * 9, 31, 8 + i * 2, i - 1, teal_dark, teal_dark);
+        flower(b, 7, 20, 11, purple, plum_dark), flower(b, 16, 16, 15, purple, plum_dark), flower(b, 25, 22, 9, purple, plum_dark);
         break;
-    case 1:  // cave crystals
-        crystal(b, 10, 31, 16, 3, cyan_glow), crystal(b, 18, 31, 22, 4, lilac), crystal(b, 25, 31, 12, 2, cyan_glow);
+    case 1:  // dull cave crystals
+        crystal(b, 10, 31, 16, 3, cave_glint), crystal(b, 18, 31, 22, 4, cave_glint), crystal(b, 25, 31, 12, 2, cave_glint);
         break;
-    case 2:  // lake reeds
-        for (int i = 0; i < 4; i++) blade(b, 7 + i * 6, 31, 18 + (i % 2) * 6, (i % 2) * 2 - 1, green_light, green);
+    case 2:  // lake reeds with brown heads
+        for (int i = 0; i < 4; i++) blade(b, 7 + i * 6, 31, 18 + (i % 2) * 6, (i % 2) * 2 - 1, teal_dark, teal_dark);
         box(b, 12, 7, 13, 12, brown), box(b, 24, 9, 25, 14, brown);
         break;
-    case 3:  // ice crystals
-        crystal(b, 9, 31, 14, 3, ice_glow), crystal(b, 17, 31, 24, 4, ice_glow), crystal(b, 24, 31, 10, 2, ice_glow);
+    case 3:  // ice crystals deep in the shade
+        crystal(b, 9, 31, 14, 3, ice_glint), crystal(b, 17, 31, 24, 4, ice_glint), crystal(b, 24, 31, 10, 2, ice_glint);
         break;
-    case 4:  // a pipe with a valve
-        box(b, 12, 0, 19, 31, grey);
+    case 4:  // a rusty pipe with a valve
+        box(b, 12, 0, 19, 31, navy);
         light_opaque(b, pipe, 12, 0, 19, 31);
-        box(b, 10, 12, 21, 15, slate), box(b, 10, 12, 21, 12, grey_light);
-        disc(b, 15, 22, 4, teal_dark), circle(b, 15, 22, 4, pcol(grey_light)), pline(b, 12, 22, 19, 22, grey_light);
+        box(b, 10, 12, 21, 15, plum_dark);
+        disc(b, 15, 22, 4, ink), circle(b, 15, 22, 4, pcol(navy)), pline(b, 12, 22, 19, 22, navy);
         break;
     case 5:  // a charred dead tree
         box(b, 14, 10, 17, 31, plum_dark);
         pline(b, 15, 14, 8, 6, plum_dark), pline(b, 16, 12, 24, 5, plum_dark), pline(b, 17, 18, 25, 14, plum_dark);
-        pline(b, 14, 11, 14, 31, brown);
+        pline(b, 17, 11, 17, 31, ink);
         break;
-    case 6:  // castle banner
-        box(b, 9, 2, 22, 3, brown_light);
-        box(b, 10, 4, 21, 24, blue_dark);
-        for (int y = 25; y < 30; y++) { hline(b, 10, y, 15 - (y - 25), pcol(blue_dark)); hline(b, 16 + (y - 25), y, 21, pcol(blue_dark)); }
-        box(b, 10, 4, 11, 28, blue);
-        pink_heart(b, 16, 13, 2);
+    case 6:  // castle banner, wine red in the night
+        box(b, 9, 2, 22, 3, navy);
+        box(b, 10, 4, 21, 24, plum_dark);
+        for (int y = 25; y < 30; y++) { hline(b, 10, y, 15 - (y - 25), pcol(plum_dark)); hline(b, 16 + (y - 25), y, 21, pcol(plum_dark)); }
+        box(b, 20, 4, 21, 28, ink);
+        disc(b, 15, 12, 2, purple), disc(b, 17, 12, 2, purple), triangle(b, 13, 13, 19, 13, 16, 17, pcol(purple));
         break;
     case 7:  // storm: a bent lightning rod
-        box(b, 15, 4, 16, 31, grey), pline(b, 15, 4, 15, 31, grey_light);
-        pline(b, 16, 4, 20, 1, grey), disc(b, 15, 28, 3, slate);
+        box(b, 15, 4, 16, 31, ink), pline(b, 15, 4, 15, 31, navy);
+        pline(b, 16, 4, 20, 1, ink), disc(b, 15, 28, 3, navy);
         break;
     case 8:  // jungle ferns
         for (int i = 0; i < 6; i++) {
             int lean = (i - 3) * 3;
-            pline(b, 16, 31, 16 + lean, 12 + (i % 3) * 3, green);
-            for (int j = 0; j < 5; j++) put(b, 16 + lean * (j + 1) / 6 - 1, 31 - (j + 1) * 3, green_light);
+            pline(b, 16, 31, 16 + lean, 12 + (i % 3) * 3, ink);
+            for (int j = 0; j < 5; j++) put(b, 16 + lean * (j + 1) / 6 - 1, 31 - (j + 1) * 3, teal_dark);
         }
         break;
-    default:  // dream: floating stars and a candy mushroom
-        box(b, 14, 22, 17, 31, skin);
-        for (int y = 0; y < 7; y++) hline(b, 16 - 3 - y, 15 + y, 16 + 2 + y, pcol(y < 2 ? pink : magenta_soft));
-        put(b, 12, 18, white), put(b, 18, 19, white);
-        put(b, 6, 6, yellow), put(b, 5, 6, white), put(b, 7, 6, white), put(b, 6, 5, white), put(b, 6, 7, white);
-        put(b, 25, 9, white), put(b, 26, 4, yellow);
+    default:  // dream: a candy mushroom under two dim stars
+        box(b, 14, 22, 17, 31, purple);
+        for (int y = 0; y < 7; y++) hline(b, 16 - 3 - y, 15 + y, 16 + 2 + y, pcol(purple));
+        put(b, 13, 18, plum_dark), put(b, 18, 19, plum_dark);
+        put(b, 6, 6, purple), put(b, 5, 6, purple), put(b, 7, 6, purple), put(b, 6, 5, purple), put(b, 6, 7, purple);
+        put(b, 25, 9, purple);
         break;
     }
-    (void)t;
     return b;
 }
 
-// Front decoration: small, low in the cell, so it never hides the hero.
-static BITMAP* deco_front(const theme_look& t, int k)
+// Front decoration: small, low in the cell, so it never hides the hero; it
+// is drawn over him, so it too stays dark and flat, with no outline.
+static BITMAP* deco_front(int k)
 {
     BITMAP* b = new_canvas(32, 32);
-    const int* r = t.top;
     switch (k) {
-    case 0: case 8:  // grass and fern tufts
-        for (int i = 0; i < 9; i++) blade(b, 8 + i * 2, 31, 4 + (i * 5) % 6, (i % 3) - 1, r[0], r[1]);
+    case 0:  // grass tufts
+        for (int i = 0; i < 9; i++) blade(b, 8 + i * 2, 31, 4 + (i * 5) % 6, (i % 3) - 1, i % 4 ? teal_dark : green_dark, teal_dark);
+        break;
+    case 8:  // fern tufts
+        for (int i = 0; i < 9; i++) blade(b, 8 + i * 2, 31, 4 + (i * 5) % 6, (i % 3) - 1, teal_dark, ink);
         break;
     case 1:  // small mushrooms
         for (int i = 0; i < 2; i++) {
             int x = 11 + i * 9, h = 5 + i * 2;
-            box(b, x, 31 - h, x + 1, 31, grey_light);
-            hline(b, x - 3, 31 - h, x + 4, pcol(cyan)), hline(b, x - 2, 30 - h, x + 3, pcol(cyan)), hline(b, x - 1, 29 - h, x + 2, pcol(white));
+            box(b, x, 31 - h, x + 1, 31, navy);
+            hline(b, x - 3, 31 - h, x + 4, pcol(navy)), hline(b, x - 2, 30 - h, x + 3, pcol(slate_dark)), hline(b, x - 1, 29 - h, x + 2, pcol(slate_dark));
         }
         break;
     case 2:  // short reeds
-        for (int i = 0; i < 5; i++) blade(b, 10 + i * 3, 31, 6 + (i % 2) * 3, (i % 2) * 2 - 1, green_light, green);
+        for (int i = 0; i < 5; i++) blade(b, 10 + i * 3, 31, 6 + (i % 2) * 3, (i % 2) * 2 - 1, teal_dark, teal_dark);
         break;
-    case 3: {  // a small bush under a cap of snow, in a drift
-        static const int leaf[4] = {green, green_dark, teal_dark, teal_dark};
+    case 3: {  // a small bush under a cap of snow in the shade, in a drift
+        static const int leaf[4] = {teal_dark, teal_dark, navy, navy};
         shaded_ellipse(b, 19, 28, 7, 4, leaf);
         shaded_ellipse(b, 13, 27, 7, 5, leaf);
         for (int x = 7; x <= 25; x++) {
             int y = 20;
             while (y < 31 && is_clear(b, x, y)) y++;
             int cap = 2 + (x % 3 == 0) + (x > 12 && x < 18);
-            for (int k = 0; k < cap && y + k < 31; k++) put(b, x, y + k, x > 20 || k == cap - 1 ? grey_light : white);
+            for (int k = 0; k < cap && y + k < 31; k++) put(b, x, y + k, slate_dark);
         }
         for (int x = 5; x <= 27; x++) {
-            put(b, x, 31, x > 19 ? grey_light : white);
-            if (x > 7 && x < 25) put(b, x, 30, x > 18 ? grey_light : white);
+            put(b, x, 31, slate_dark);
+            if (x > 7 && x < 25) put(b, x, 30, slate_dark);
         }
         break;
     }
     case 4:  // nuts and a cog
-        disc(b, 14, 27, 4, slate), disc(b, 14, 27, 2, grey_light), put(b, 14, 27, slate_dark);
-        for (int a = 0; a < 8; a++) put(b, 14 + (int)std::lround(5 * std::cos(a * 0.785)), 27 + (int)std::lround(5 * std::sin(a * 0.785)), slate);
-        box(b, 21, 29, 23, 31, grey);
+        disc(b, 14, 27, 4, ink), disc(b, 14, 27, 2, navy), put(b, 14, 27, ink);
+        for (int a = 0; a < 8; a++) put(b, 14 + (int)std::lround(5 * std::cos(a * 0.785)), 27 + (int)std::lround(5 * std::sin(a * 0.785)), ink);
+        box(b, 21, 29, 23, 31, plum_dark);
         break;
     case 5: case 6:  // rubble
         for (int i = 0; i < 4; i++) {
             int x = 8 + i * 5, s = 1 + (i % 2);
-            box(b, x, 31 - s, x + s + 1, 31, r[1]);
-            put(b, x, 31 - s, r[0]);
+            box(b, x, 31 - s, x + s + 1, 31, plum_dark);
+            box(b, x + s + 1, 31 - s, x + s + 1, 31, ink);
         }
         break;
     case 7:  // a rain puddle with a ripple, and two pebbles
-        ellipsefill(b, 12, 28, 10, 3, pcol(blue_dark));
-        hline(b, 5, 27, 11, pcol(blue)), hline(b, 4, 28, 6, pcol(blue)), put(b, 7, 26, white), put(b, 8, 26, white);
-        ellipse(b, 14, 28, 4, 1, pcol(grey_light));
-        box(b, 23, 24, 27, 30, grey), box(b, 24, 24, 26, 24, grey_light), box(b, 23, 25, 24, 26, grey_light);
-        box(b, 26, 28, 27, 30, slate), put(b, 27, 27, slate);
-        box(b, 28, 28, 30, 30, grey), put(b, 28, 28, grey_light), box(b, 30, 30, 30, 30, slate);
+        ellipsefill(b, 12, 28, 10, 3, pcol(ink));
+        hline(b, 5, 27, 11, pcol(navy)), hline(b, 4, 28, 6, pcol(navy));
+        ellipse(b, 14, 28, 4, 1, pcol(navy));
+        box(b, 23, 24, 27, 30, navy), box(b, 26, 28, 27, 30, plum_dark);
+        box(b, 28, 28, 30, 30, navy), put(b, 30, 30, plum_dark);
         break;
     case 9:  // a puff of cloud
-        disc(b, 12, 29, 3, r[1]), disc(b, 17, 28, 4, r[0]), disc(b, 22, 29, 3, r[1]);
-        box(b, 9, 30, 25, 31, r[2]);
+        disc(b, 12, 29, 3, purple), disc(b, 17, 28, 4, purple), disc(b, 22, 29, 3, purple);
+        hline(b, 14, 31, 20, pcol(plum_dark));
         break;
     }
-    outline(b, pcol(t.top_rim));
     return b;
 }
 
@@ -611,8 +611,8 @@ BITMAP* paint_terrain(const std::string& name)
             if (name == stem + k.suffix + ".bmp") return terrain_tile(t, k.sides);
         if (name == stem + "platform.bmp") return platform_tile(t);
         if (name == stem + "wall.bmp") return wall_tile(t);
-        if (name == stem + "deco 1.bmp") return deco_back(t, i);
-        if (name == stem + "deco 2.bmp") return deco_front(t, i);
+        if (name == stem + "deco 1.bmp") return deco_back(i);
+        if (name == stem + "deco 2.bmp") return deco_front(i);
     }
     return nullptr;
 }
