@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assets/datafile_check.h"
 #include "shell/alerts.h"
 
 static DATAFILE* artwork_datafile = nullptr;
@@ -57,8 +58,9 @@ void set_artwork_datafile(DATAFILE* d)
 BITMAP* load_artwork(const std::string& name, int mode)
 {
     if (mode == -1) {
-        artwork_datafile = load_datafile(name.c_str());
-        if (!artwork_datafile) fatal_message("Couldn't load artwork from datafile!");
+        std::string err;
+        artwork_datafile = load_checked_datafile(name, datafile_pictures, err);
+        if (!artwork_datafile) fatal_message("Couldn't load artwork from datafile!\n" + err);
         return nullptr;
     }
     DATAFILE* obj = artwork_datafile ? find_datafile_object(artwork_datafile, artwork_object_name(name).c_str())

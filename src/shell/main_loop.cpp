@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "assets/datafile_check.h"
 #include "level/level.h"
 #include "render/world.h"
 #include "shell/alerts.h"
@@ -46,8 +47,9 @@ void init_game(int width, int height, int driver, game& g)
 
 void load_text_font(FONT*& game_font)
 {
-    game_font = load_font("font.dat", nullptr, nullptr);
-    if (!game_font) raise_error("Could not load the game font from file font.dat !");
+    std::string err;
+    game_font = load_checked_font("font.dat", err);
+    if (!game_font) raise_error(err);
 }
 
 void present_frame(BITMAP* source, BITMAP* destination)

@@ -7,9 +7,19 @@ WORK=$(mktemp -d /tmp/tenvials-e2e.XXXXXX)
 XVFB_PID=
 GAME_PID=
 
+# Ends the game by its pid and waits for it (a hard kill after 5 s), and only
+# then stops the X server, so that no game is left behind whatever happened.
 cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  if [ -n "$GAME_PID" ]; then
+    kill "$GAME_PID" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -56,14 +66,22 @@ press() {
   for k in "$@"; do xdotool keydown "$k"; sleep 0.15; xdotool keyup "$k"; sleep 0.1; done
 }
 
-# Waits up to $2 seconds for the game to end; prints its exit code.
+# True once the game has ended; then code holds its exit code.
+game_ended() {
+  kill -0 "$GAME_PID" 2>/dev/null && return 1
+  wait "$GAME_PID"
+  code=$?
+  GAME_PID=
+}
+
+# Waits up to $1 seconds for the game to end; sets code to its exit code, or
+# to "timeout". Not to be called in $( ): the game is this shell's child.
 wait_exit() {
-  local limit=$1
-  for _ in $(seq $((limit * 10))); do
-    kill -0 "$GAME_PID" 2>/dev/null || { wait "$GAME_PID"; echo $?; GAME_PID=; return 0; }
+  code=timeout
+  for _ in $(seq $(($1 * 10))); do
+    game_ended && return 0
     sleep 0.1
   done
-  echo timeout
 }
 
 screenshot() { import -window root "$1"; }

@@ -12,7 +12,7 @@ press "$w" space
 sleep 0.3
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after one key"
 press "$w" space
-code=$(wait_exit 10)
+wait_exit 10
 [ "$code" = 1 ] || fail "exit code $code, expected 1"
 grep -qx "Could not load the game font from file font.dat !" "$WORK/stderr.log" || fail "stderr: $(cat "$WORK/stderr.log")"
 echo "ok: missing font.dat reported and exit code 1"

@@ -15,7 +15,7 @@ colours=$(convert "$WORK/level1.png" -format "%k" info:)
 [ "$colours" -gt 12 ] || fail "the screen shows only $colours colours"
 mkdir -p "$GAME_DIR/../e2e-shots" && convert "$WORK/level1.png" -crop 640x480+0+0 +repage "$GAME_DIR/../e2e-shots/level1.png"
 press "$w" Escape
-code=$(wait_exit 10)
+wait_exit 10
 [ "$code" = 0 ] || fail "exit code $code after ESC"
 after=$(cd "$WORK" && find . -type f ! -name '*.log' ! -name 'level1.png' ! -name 'save1.dat' ! -name 'save2.dat' | sort)
 [ "$before" = "$after" ] || fail "unexpected files: $(comm -13 <(echo "$before") <(echo "$after"))"

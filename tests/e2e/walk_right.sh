@@ -18,6 +18,6 @@ press "$w" F2
 sleep 0.3
 [ -s "$WORK/screenshot.bmp" ] || fail "F2 wrote no screenshot.bmp"
 press "$w" Escape
-code=$(wait_exit 10)
+wait_exit 10
 [ "$code" = 0 ] || fail "exit code $code after ESC"
 echo "ok: walking changed $diff pixels, F2 wrote a screenshot, ESC gave 0"

@@ -3,6 +3,7 @@
 // 8-bit grid picture grabbed by dat) so the game can draw it in any colour,
 // outlined text included. The same glyphs draw the menu and ending texts.
 #include "art_common.h"
+#include "assets/datafile_check.h"
 
 #include <cstdio>
 #include <cstring>
@@ -109,6 +110,7 @@ static const char* const glyph_rows[95] = {
 };
 
 enum { glyph_top = 1, glyph_rows_max = 12, cell_h = glyph_top + glyph_rows_max };
+static_assert(cell_h == game_font_height, "the game checks font.dat for glyphs of this height");
 
 struct glyph {
     int w;
@@ -203,7 +205,7 @@ int build_font(const std::string& work_dir, const std::string& game_dir)
     }
     remove(font_path.c_str());
     std::string log = work_dir + "/dat_font.log";
-    const char* argv[] = {"dat", "-a", "-s1", "-t", "FONT", font_path.c_str(), grid_path.c_str(), nullptr};
+    const char* argv[] = {"dat", "-a", "-s1", "-c0", "-t", "FONT", font_path.c_str(), grid_path.c_str(), nullptr};
     if (run_program(argv, log.c_str()) != 0) {
         fprintf(stderr, "gen_assets: dat failed making %s (see %s)\n", font_path.c_str(), log.c_str());
         return -1;

@@ -126,11 +126,12 @@ static int make_dir(const std::string& path)
 
 // One dat call adds every picture (each call rewrites the whole file); -k
 // keeps the file names as object names, -s1 drops the grabber's dates so
-// that the output is the same on every run.
+// that the output is the same on every run, -c0 stores the objects unpacked
+// so that the game can check the file's layout before Allegro loads it.
 static int pack_artwork(const std::string& dat_path, const std::string& log, const std::vector<std::string>& files)
 {
     remove(dat_path.c_str());
-    std::vector<const char*> argv = {"dat", "-a", "-k", "-s1", "-c1", "-t", "BMP", dat_path.c_str()};
+    std::vector<const char*> argv = {"dat", "-a", "-k", "-s1", "-c0", "-t", "BMP", dat_path.c_str()};
     for (const std::string& f : files) argv.push_back(f.c_str());
     argv.push_back(nullptr);
     int r = run_program(argv.data(), log.c_str());

@@ -1,0 +1,236 @@
+#include "assets/datafile_check.h"
+
+#include <allegro/internal/aintern.h>
+
+#include <cstdint>
+
+#include "shell/alerts.h"
+
+// Datafile layout, all numbers big-endian:
+//   "slh." (an unpacked file), "ALL.", int32 object count, then per object
+//   any number of properties ("prop", int32 type, int32 size, size bytes),
+//   the object's int32 type, two int32 sizes (stored and unpacked; a
+//   negative unpacked size marks an LZSS-packed object) and its data.
+// A bitmap is int16 bits per pixel, int16 width, int16 height, then the
+// pixels. A font is int16 0 (the ranged format), int16 range count, then per
+// range a mono byte, int32 first and last character and per character an
+// int16 width, int16 height and ((width + 7) / 8) * height bytes.
+constexpr uint32_t unpacked_magic = 0x736C682E;   // "slh."
+constexpr uint32_t packed_magic = 0x736C6821;     // "slh!"
+constexpr int32_t object_header_size = 12;        // type and two sizes
+constexpr int32_t property_size_max = 4096;
+constexpr int picture_side_max = 8192;
+constexpr int glyph_width_max = 64;
+constexpr int32_t font_char_max = 0x10FFFF;
+
+namespace {
+
+struct byte_reader {
+    const std::string& b;
+    size_t at;
+    size_t end;
+
+    size_t left() const { return end - at; }
+    uint32_t u32()
+    {
+        uint32_t v = (uint32_t)(uint8_t)b[at] << 24 | (uint32_t)(uint8_t)b[at + 1] << 16 |
+                     (uint32_t)(uint8_t)b[at + 2] << 8 | (uint8_t)b[at + 3];
+        at += 4;
+        return v;
+    }
+    int u16()
+    {
+        int v = (uint8_t)b[at] << 8 | (uint8_t)b[at + 1];
+        at += 2;
+        return v;
+    }
+};
+
+std::string type_text(uint32_t type)
+{
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        char c = (char)(type >> shift);
+        s += c >= 32 && c < 127 ? c : '?';
+    }
+    return s;
+}
+
+int bytes_per_pixel(int bits)
+{
+    switch (bits) {
+    case 8: return 1;
+    case 15: case 16: return 2;
+    case 24: return 3;
+    case 32: return 4;
+    default: return 0;
+    }
+}
+
+std::string check_bitmap(byte_reader r)
+{
+    if (r.left() < 6) return format_text("its bitmap header needs 6 bytes, the object has %zu", r.left());
+    int bits = r.u16(), w = r.u16(), h = r.u16();
+    int bpp = bytes_per_pixel(bits);
+    if (bpp == 0) return format_text("its bitmap has %d bits per pixel (8, 15, 16, 24 or 32 are read)", bits);
+    if (w < 1 || h < 1 || w > picture_side_max || h > picture_side_max)
+        return format_text("its bitmap is %d x %d pixels (1 to %d each way)", w, h, picture_side_max);
+    uint64_t need = (uint64_t)w * h * bpp;
+    if (need != r.left())
+        return format_text("its %d x %d bitmap at %d bits needs %llu bytes of pixels, the object has %zu", w, h,
+                           bits, (unsigned long long)need, r.left());
+    return "";
+}
+
+// Marks the characters one range covers; the font must cover 32..126.
+std::string check_font_range(byte_reader& r, bool covered[])
+{
+    if (r.left() < 9) return "a font range header is cut short";
+    int mono = (uint8_t)r.b[r.at++];
+    int32_t first = (int32_t)r.u32(), last = (int32_t)r.u32();
+    if (mono != 1) return "a font range is not mono (the text boxes draw the font in any colour)";
+    if (first < 0 || last < first || last > font_char_max)
+        return format_text("a font range runs from %d to %d", first, last);
+    if ((uint64_t)(last - first + 1) * 4 > r.left())
+        return format_text("the font range %d..%d has more characters than bytes left", first, last);
+    for (int32_t c = first; c <= last; c++) {
+        if (r.left() < 4) return format_text("the glyph of character %d is cut short", c);
+        int w = r.u16(), h = r.u16();
+        if (w < 1 || w > glyph_width_max || h != game_font_height)
+            return format_text("the glyph of character %d is %d x %d pixels (1 to %d wide, %d high)", c, w, h,
+                               glyph_width_max, game_font_height);
+        size_t size = (size_t)((w + 7) / 8) * h;
+        if (size > r.left()) return format_text("the glyph of character %d is cut short", c);
+        r.at += size;
+        if (c >= game_font_first_char && c <= game_font_last_char) covered[c] = true;
+    }
+    return "";
+}
+
+std::string check_font(byte_reader r)
+{
+    if (r.left() < 4) return "its font header is cut short";
+    if (r.u16() != 0) return "its font is in an old format (the ranged format is read)";
+    int ranges = r.u16();
+    if (ranges < 1) return "its font has no character ranges";
+    bool covered[game_font_last_char + 1] = {};
+    for (int k = 0; k < ranges; k++) {
+        std::string err = check_font_range(r, covered);
+        if (!err.empty()) return err;
+    }
+    if (r.left() != 0) return format_text("its font is followed by %zu stray bytes", r.left());
+    for (int c = game_font_first_char; c <= game_font_last_char; c++)
+        if (!covered[c]) return format_text("its font has no glyph for character %d", c);
+    return "";
+}
+
+std::string check_property(byte_reader& r)
+{
+    if (r.left() < 8) return "a property chunk is cut short";
+    r.u32();
+    uint32_t size = r.u32();
+    if (size > (uint32_t)property_size_max || size > r.left())
+        return format_text("a property says it holds %u bytes, %zu are left", size, r.left());
+    r.at += size;
+    return "";
+}
+
+std::string check_object(byte_reader& r, uint32_t type, datafile_use use)
+{
+    uint32_t want = use == datafile_pictures ? (uint32_t)DAT_BITMAP : (uint32_t)DAT_FONT;
+    if (type != want)
+        return format_text("it has type \"%s\"; this file holds only \"%s\" objects", type_text(type).c_str(),
+                           type_text(want).c_str());
+    if (r.left() < 8) return "its size fields are cut short";
+    int32_t stored = (int32_t)r.u32(), unpacked = (int32_t)r.u32();
+    if (unpacked < 0) return "it is packed (the game reads datafiles stored without compression, dat -c0)";
+    if (stored != unpacked) return format_text("its sizes disagree (%d and %d)", stored, unpacked);
+    if ((size_t)stored > r.left()) return format_text("it says it holds %d bytes, %zu are left", stored, r.left());
+    byte_reader body{ r.b, r.at, r.at + (size_t)stored };
+    r.at += (size_t)stored;
+    return use == datafile_pictures ? check_bitmap(body) : check_font(body);
+}
+
+}   // namespace
+
+std::string check_datafile(const std::string& bytes, const std::string& file_name, datafile_use use)
+{
+    const char* f = file_name.c_str();
+    byte_reader r{ bytes, 0, bytes.size() };
+    if (r.left() < 12) return format_text("%s is cut short: %zu bytes", f, bytes.size());
+    uint32_t magic = r.u32();
+    if (magic == packed_magic)
+        return format_text("%s is packed as a whole (the game reads datafiles stored without compression, dat -c0)", f);
+    if (magic != unpacked_magic || r.u32() != (uint32_t)DAT_MAGIC)
+        return format_text("%s is not an Allegro datafile (its first 8 bytes are not \"slh.ALL.\")", f);
+    uint32_t count = r.u32();
+    if (count < 1 || count > r.left() / object_header_size)
+        return format_text("%s says it holds %u objects in %zu bytes", f, count, r.left());
+    for (uint32_t n = 1; n <= count; n++) {
+        std::string err;
+        uint32_t type = 0;
+        while (err.empty()) {
+            if (r.left() < 4) {
+                err = "the file ends before it";
+                break;
+            }
+            type = r.u32();
+            if (type != (uint32_t)DAT_PROPERTY) break;
+            err = check_property(r);
+        }
+        if (err.empty()) err = check_object(r, type, use);
+        if (!err.empty()) return format_text("%s is damaged: object %u of %u: %s", f, n, count, err.c_str());
+    }
+    if (r.left() != 0) return format_text("%s is damaged: %zu stray bytes after its last object", f, r.left());
+    return "";
+}
+
+std::string check_game_font(FONT* f, const std::string& file_name)
+{
+    const char* name = file_name.c_str();
+    if (!is_mono_font(f)) return format_text("%s holds a colour font; the text boxes need a mono font", name);
+    if (text_height(f) != game_font_height)
+        return format_text("%s: the font is %d pixels high, the game draws %d", name, text_height(f),
+                           game_font_height);
+    for (int c = game_font_first_char; c <= game_font_last_char; c++) {
+        const FONT_GLYPH* g = nullptr;
+        for (const FONT_MONO_DATA* d = (const FONT_MONO_DATA*)f->data; d && !g; d = d->next)
+            if (c >= d->begin && c < d->end) g = d->glyphs[c - d->begin];
+        if (!g || g->w < 1 || g->h != game_font_height)
+            return format_text("%s: the font has no glyph %d pixels high for character %d", name, game_font_height, c);
+    }
+    return "";
+}
+
+DATAFILE* load_checked_datafile(const std::string& path, datafile_use use, std::string& err)
+{
+    std::string bytes;
+    if (!read_whole_file(path, bytes)) {
+        err = format_text("%s cannot be opened", path.c_str());
+        return nullptr;
+    }
+    err = check_datafile(bytes, path, use);
+    if (!err.empty()) return nullptr;
+    DATAFILE* d = load_datafile(path.c_str());
+    if (!d) err = format_text("%s could not be loaded (out of memory?)", path.c_str());
+    return d;
+}
+
+FONT* load_checked_font(const std::string& path, std::string& err)
+{
+    std::string refusal = format_text("Could not load the game font from file %s !", path.c_str());
+    std::string bytes;
+    if (!read_whole_file(path, bytes)) {
+        err = refusal;
+        return nullptr;
+    }
+    err = check_datafile(bytes, path, datafile_font);
+    FONT* f = err.empty() ? load_font(path.c_str(), nullptr, nullptr) : nullptr;
+    if (f && err.empty()) err = check_game_font(f, path);
+    if (f && !err.empty()) {
+        destroy_font(f);
+        f = nullptr;
+    }
+    if (!f) err = err.empty() ? refusal : refusal + " " + err;
+    return f;
+}

@@ -1,0 +1,35 @@
+// Walks an Allegro datafile ("artwork.dat", "font.dat") from its bytes before
+// Allegro builds objects from it, so that a damaged file ends the game with a
+// message instead of a crash inside Allegro's loader.
+#pragma once
+#include <allegro.h>
+#include <string>
+
+// Every glyph of the game font is this many pixels high.
+constexpr int game_font_height = 13;
+// The first and last character the text boxes draw.
+constexpr int game_font_first_char = 32;
+constexpr int game_font_last_char = 126;
+
+// What the datafile must hold: only bitmaps (the artwork), or only fonts
+// (at least one, mono, glyphs 32..126 of the game font's height).
+enum datafile_use { datafile_pictures, datafile_font };
+
+// Checks the layout: the "slh." magic of an unpacked file, the "ALL." magic,
+// the object count, every property chunk, every object's type and sizes
+// against the bytes that remain, bitmap depths and dimensions, font ranges
+// and glyphs. Answers "" or a message naming file_name and what is wrong.
+std::string check_datafile(const std::string& bytes, const std::string& file_name, datafile_use use);
+
+// Checks a font Allegro loaded: mono, every glyph 32..126 present and of the
+// game font's height. "" or a message naming file_name.
+std::string check_game_font(FONT* f, const std::string& file_name);
+
+// Reads, checks and loads a datafile. Answers the datafile, or null with err
+// set to a message naming the file.
+DATAFILE* load_checked_datafile(const std::string& path, datafile_use use, std::string& err);
+
+// Reads, checks and loads the game font. Answers the font, or null with err
+// set ("Could not load the game font from file <path> !" and, for a damaged
+// file, what is wrong with it).
+FONT* load_checked_font(const std::string& path, std::string& err);

@@ -1,0 +1,166 @@
+// Damaged datafiles: whatever bytes "artwork.dat" and "font.dat" hold, the
+// check either refuses them with a message naming the file, or Allegro
+// loads them without harm (a crash here takes the test program down).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "assets/datafile_check.h"
+#include "fixture.h"
+
+namespace {
+
+void put32(std::string& b, uint32_t v)
+{
+    for (int s = 24; s >= 0; s -= 8) b += (char)(v >> s);
+}
+
+void put16(std::string& b, int v)
+{
+    b += (char)(v >> 8);
+    b += (char)v;
+}
+
+// A small artwork file written the way dat -c0 writes one: three named
+// 24-bit bitmaps.
+std::string small_artwork()
+{
+    struct picture { const char* name; int w, h; };
+    const picture pictures[] = { { "a.bmp", 8, 6 }, { "bb.bmp", 5, 4 }, { "c.bmp", 3, 3 } };
+    std::string b = "slh.ALL.";
+    put32(b, 3);
+    for (const picture& p : pictures) {
+        b += "propNAME";
+        put32(b, (uint32_t)std::strlen(p.name));
+        b += p.name;
+        b += "BMP ";
+        uint32_t size = 6 + p.w * p.h * 3;
+        put32(b, size);
+        put32(b, size);
+        put16(b, 24);
+        put16(b, p.w);
+        put16(b, p.h);
+        for (int i = 0; i < p.w * p.h * 3; i++) b += (char)(i * 37);
+    }
+    return b;
+}
+
+struct scratch_folder {
+    std::string path;
+    scratch_folder()
+    {
+        char tmpl[] = "/tmp/tenvials-dat.XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~scratch_folder() { std::system(("rm -rf " + path).c_str()); }
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        std::string p = path + "/" + name;
+        FILE* f = std::fopen(p.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return p;
+    }
+};
+
+// The verdict on one damaged copy: refused by name, or loaded by Allegro.
+void expect_refused_or_loaded(scratch_folder& dir, const std::string& name, const std::string& bytes,
+                              datafile_use use, const std::string& what)
+{
+    std::string path = dir.write(name, bytes), err;
+    if (use == datafile_pictures) {
+        DATAFILE* d = load_checked_datafile(path, use, err);
+        if (d) unload_datafile(d);
+        EXPECT_TRUE(d || err.find(path) != std::string::npos) << what << ": " << err;
+    } else {
+        FONT* f = load_checked_font(path, err);
+        if (f) destroy_font(f);
+        EXPECT_TRUE(f || err.find(path) != std::string::npos) << what << ": " << err;
+    }
+}
+
+// Every length short of the whole file is refused by name; every byte of
+// the file flipped three ways is refused or harmless.
+void sweep(const std::string& good, const std::string& name, datafile_use use)
+{
+    ASSERT_EQ(check_datafile(good, name, use), "");
+    for (size_t n = 0; n < good.size(); n++) {
+        std::string err = check_datafile(good.substr(0, n), name, use);
+        ASSERT_NE(err.find(name), std::string::npos) << name << " cut to " << n << " bytes: \"" << err << "\"";
+    }
+    std::string extra = check_datafile(good + "x", name, use);
+    EXPECT_NE(extra.find("stray"), std::string::npos) << extra;
+    scratch_folder dir;
+    for (size_t at = 0; at < good.size(); at++) {
+        for (int mask : { 0x01, 0x80, 0xff }) {
+            std::string bad = good;
+            bad[at] = (char)(bad[at] ^ mask);
+            expect_refused_or_loaded(dir, name, bad, use, "byte " + std::to_string(at) + " ^ " + std::to_string(mask));
+        }
+    }
+}
+
+}   // namespace
+
+TEST(Datafile, TheGeneratedArtworkAndFontPass)
+{
+    std::string err;
+    DATAFILE* d = load_checked_datafile("artwork.dat", datafile_pictures, err);
+    EXPECT_NE(d, nullptr) << err;
+    if (d) unload_datafile(d);
+    FONT* f = load_checked_font("font.dat", err);
+    EXPECT_NE(f, nullptr) << err;
+    if (f) destroy_font(f);
+    std::string art = file_bytes("artwork.dat");
+    EXPECT_NE(check_datafile(art.substr(0, art.size() / 2), "artwork.dat", datafile_pictures).find("artwork.dat"),
+              std::string::npos);
+}
+
+TEST(Datafile, EveryCutAndFlippedByteOfASmallArtworkFileIsRefusedOrHarmless)
+{
+    sweep(small_artwork(), "artwork.dat", datafile_pictures);
+}
+
+TEST(Datafile, EveryCutAndFlippedByteOfTheFontIsRefusedOrHarmless)
+{
+    std::string good = file_bytes("font.dat");
+    ASSERT_FALSE(good.empty());
+    sweep(good, "font.dat", datafile_font);
+}
+
+TEST(Datafile, RefusalsSayWhatIsWrong)
+{
+    struct damage { size_t at; std::string bytes; const char* says; };
+    const std::string good = small_artwork();
+    const size_t first_type = 12 + 8 + 4 + 5;   // after the count and the first NAME property
+    const damage cases[] = {
+        { 0, "slh!", "packed as a whole" },
+        { 4, "XLL.", "not an Allegro datafile" },
+        { 8, std::string("\0\0\0\0", 4), "holds 0 objects" },
+        { 8, "\x7f\xff\xff\xff", "objects in" },
+        { first_type, "FONT", "type \"FONT\"" },
+        { first_type + 8, "\xff\xff\xff\x00", "packed" },
+        { first_type + 4, std::string("\0\0\0\x07", 4), "sizes disagree" },
+        { first_type + 12, std::string("\0\x0c", 2), "12 bits per pixel" },
+        { first_type + 14, std::string("\0\0", 2), "0 x 6 pixels" },
+        { first_type + 16, std::string("\0\x07", 2), "needs 168 bytes" },
+        { 12 + 8, std::string("\0\x10\0\0", 4), "property says" },
+    };
+    for (const damage& d : cases) {
+        std::string bad = good;
+        bad.replace(d.at, d.bytes.size(), d.bytes);
+        std::string err = check_datafile(bad, "artwork.dat", datafile_pictures);
+        EXPECT_NE(err.find(d.says), std::string::npos) << "at " << d.at << ": " << err;
+        EXPECT_EQ(err.find("artwork.dat"), 0u) << err;
+    }
+    EXPECT_NE(check_datafile(good, "font.dat", datafile_font).find("type \"BMP \""), std::string::npos);
+}
+
+TEST(Datafile, AFontOfAnotherHeightIsRefused)
+{
+    EXPECT_NE(check_game_font(font, "font.dat").find("8 pixels high"), std::string::npos)
+        << "Allegro's own 8-pixel font is not the game font";
+}
