@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-want=(cmake g++ make pkg-config liballegro4-dev)
+want=(cmake g++ make pkg-config liballegro4-dev libx11-dev)
 if [ "${1:-game}" = tests ]; then
   want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick libloadpng4-dev)
 fi

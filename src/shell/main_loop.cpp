@@ -7,6 +7,7 @@
 #include "level/level.h"
 #include "render/world.h"
 #include "shell/alerts.h"
+#include "shell/display_lost.h"
 #include "shell/game.h"
 #include "shell/view.h"
 
@@ -30,6 +31,7 @@ void init_game(int width, int height, int driver, game& g)
                                   allegro_error));
     }
     set_window_title("Ten Vials");
+    end_on_lost_display();
     watch_close_button();
     g.back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
     g.status_panel = create_bitmap(SCREEN_W, 95);
