@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "shell/alerts.h"
 
@@ -70,6 +75,51 @@ void set_map(game& g, const std::vector<std::string>& rows, const std::map<char,
     }
     m.name = new char[5];
     std::strcpy(m.name, "Test");
+}
+
+bool write_bytes(const std::string& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+scratch_folder::scratch_folder()
+{
+    char cwd[4096];
+    previous = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    char name[] = "/tmp/tenvials-test.XXXXXX";
+    path = mkdtemp(name) ? name : "";
+    EXPECT_FALSE(path.empty()) << "no scratch folder";
+    mkdir((path + "/Levels").c_str(), 0755);
+    for (const char* f : { "artwork.dat", "font.dat", "sprlst", "tilelst" })
+        symlink((previous + "/" + f).c_str(), (path + "/" + f).c_str());
+    if (DIR* d = opendir((previous + "/Levels").c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            symlink((previous + "/Levels/" + e->d_name).c_str(), (path + "/Levels/" + e->d_name).c_str());
+        }
+        closedir(d);
+    }
+    EXPECT_EQ(chdir(path.c_str()), 0);
+}
+
+scratch_folder::~scratch_folder()
+{
+    if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "could not go back to " << previous;
+    std::string cmd = "rm -rf '" + path + "'";
+    if (!path.empty() && std::system(cmd.c_str()) != 0) ADD_FAILURE() << "could not remove " << path;
+}
+
+void scratch_folder::copy_level(int from, int as)
+{
+    for (const char* ext : { ".dat", ".inf" }) {
+        std::string source = previous + "/Levels/level" + std::to_string(from) + ext;
+        std::string target = "Levels/level" + std::to_string(as) + ext;
+        unlink(target.c_str());
+        EXPECT_TRUE(write_bytes(target, file_bytes(source))) << "could not copy " << source;
+    }
 }
 
 std::string file_bytes(const std::string& path)

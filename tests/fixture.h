@@ -23,3 +23,18 @@ void set_map(game& g, const std::vector<std::string>& rows, const std::map<char,
 
 // Reads a file of the working directory into bytes ("" when missing).
 std::string file_bytes(const std::string& path);
+
+// Writes bytes to a file (tests only; false on failure).
+bool write_bytes(const std::string& path, const std::string& bytes);
+
+// A private run folder for tests that write the game's files or need level
+// files of their own: links to the data files and to every level of the
+// game folder, made the working directory until the object goes away (each
+// test runs in its own process, so parallel tests never share one).
+struct scratch_folder {
+    std::string path, previous;
+    scratch_folder();
+    ~scratch_folder();
+    // Makes level number `as` a copy of the game's level `from`.
+    void copy_level(int from, int as);
+};

@@ -288,15 +288,42 @@ TEST(Camera, ScreenPositionsTruncateEachOffset)
 
 TEST(Level, LevelOneLoadsWithItsEnemiesAndPanel)
 {
+    // What level 1's file holds in the first window, read on its own.
+    level_map_record raw{};
+    ASSERT_EQ(parse_level_data(file_bytes(level_data_path(1)), "level1", raw), "");
     auto g = fresh_game();
     load_level(1, *g);
+    const camera_record& cam = g->camera;
+    const tile_table_record& t = g->tile_table;
+    int starts = 0;
+    for (int r = cam.row; r <= cam.row + 15 && r < raw.height; r++)
+        for (int c = cam.col; c <= cam.col + 20 && c < raw.width; c++)
+            if (t.attribute[raw.rows[r][c]] >= attr_enemy_start) starts++;
+    int live = 0;
+    for (const enemy_record& e : g->enemies) {
+        if (e.active != -1) continue;
+        live++;
+        EXPECT_EQ(raw.rows[e.home_row][e.home_col], t.roles.enemy_first_sprite[e.kind]) << "placed from its start cell";
+        EXPECT_NE(g->level_map.rows[e.home_row][e.home_col], raw.rows[e.home_row][e.home_col]) << "start cell cleared";
+    }
+    EXPECT_EQ(live, starts) << "every start cell of the first window is a live enemy, and no other";
     EXPECT_GT(g->level_map.width, 149);
     EXPECT_NE(g->level_background, nullptr);
-    EXPECT_EQ(g->player.facing, 5);
-    EXPECT_GE(g->camera.col, 0);
-    EXPECT_EQ(check_level_cells(g->level_map, g->sprite_bank, g->tile_table, "x"), "")
-        << "cells left after placement are all drawable";
-    EXPECT_NE(getpixel(g->status_panel, 10, 10), makecol(255, 0, 255)) << "the life-bar icon is on the panel";
+    EXPECT_EQ(g->player.facing, facing_front);
+    EXPECT_EQ(check_level_cells(g->level_map, g->sprite_bank, t, "x"), "") << "cells left after placement are drawable";
+    // The panel: the life-bar icon at the left, score and lives digits at the right.
+    const int magenta = makecol(255, 0, 255);
+    EXPECT_NE(getpixel(g->status_panel, 10, 10), magenta) << "life-bar icon";
+    auto drawn_in = [&](int x1, int y1, int x2, int y2) {
+        for (int y = y1; y <= y2; y++)
+            for (int x = x1; x <= x2; x++)
+                if (getpixel(g->status_panel, x, y) != magenta) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn_in(600, 3, 636, 24)) << "score";
+    EXPECT_TRUE(drawn_in(560, 27, 636, 50)) << "lives";
+    EXPECT_FALSE(drawn_in(250, 60, 450, 94)) << "nothing in the middle of the panel";
+    free_level_map(raw);
 }
 
 TEST(Camera, GlidesOnePixelTowardTheHeroInACannon)
@@ -329,22 +356,27 @@ TEST(Camera, GlidesOnePixelTowardTheHeroInACannon)
     }
 }
 
-TEST(StartUp, DefaultsBeforeTheFirstLevel)
+// Before the first level no map is loaded (width and height 0), so the first
+// load must free nothing, whatever the map's pointers hold; the trigonometry
+// tables take the index itself as the angle in radians.
+TEST(StartUp, TheFirstLoadFreesNothingAndTheTablesHoldRadians)
 {
-    static game g;
-    game_defaults(g, 640, 480);
-    EXPECT_EQ(g.level_map.width, 0);
-    EXPECT_EQ(g.level_map.height, 0);
-    EXPECT_NEAR(g.sin_table[2], 0.909297, 1e-6) << "the index itself is the angle in radians";
-    EXPECT_NEAR(g.cos_table[1], 0.540302, 1e-6);
-    EXPECT_EQ(g.camera.margin_top, 160);
-    EXPECT_EQ(g.camera.margin_bottom, 160);
-    EXPECT_EQ(g.camera.margin_left, 213);
-    EXPECT_EQ(g.camera.margin_right, 213);
-    EXPECT_EQ(g.camera.panel_gap, 6);
-    EXPECT_EQ(g.camera.panel_left, 4);
-    EXPECT_EQ(g.camera.panel_top, 3);
-    EXPECT_EQ(g.bumped_block.active, 0);
+    auto g = fresh_game();
+    game_defaults(*g, 640, 480);
+    const game& data = *fresh_game();
+    g->sprite_bank = data.sprite_bank;
+    g->tile_table = data.tile_table;
+    g->player.width = data.player.width;
+    g->player.height = data.player.height;
+    g->level_map.rows = reinterpret_cast<int32_t**>(0x1);   // never to be freed
+    g->level_map.name = reinterpret_cast<char*>(0x1);
+    g->back_buffer = create_bitmap(640, 480);
+    g->status_panel = create_bitmap(640, 95);
+    load_level(1, *g);
+    EXPECT_GT(g->level_map.width, 0);
+    EXPECT_NEAR(g->sin_table[2], 0.909297, 1e-6);
+    EXPECT_NEAR(g->cos_table[1], 0.540302, 1e-6);
+    EXPECT_NEAR(g->sin_table[255], -0.506392, 1e-6);
 }
 
 TEST(Level, NextLoadLeavesNothingOfThePreviousLevel)

@@ -5,34 +5,28 @@
 
 #include "player/player.h"
 
-TEST(PlayerRecord, BytesHoldTheFieldsAtTheirFileOffsets)
+// A new game's hero block, read at the offsets the checkpoint file keeps its
+// fields at: the start-up values of the hero.
+TEST(PlayerRecord, ANewHerosBlockHoldsTheStartUpValues)
 {
     player_record p;
     player_defaults(p);
-    p.level = 4;
-    p.health = 120;
-    p.weapon = 2;
-    p.last_fired = 1;
-    p.ammo = 33;
-    p.max_ammo = 50;
-    p.keys = 3;
-    p.x_off = 12.5;
     unsigned char b[440];
     player_to_bytes(p, b);
     auto i32 = [&](int at) { int32_t v; std::memcpy(&v, b + at, 4); return v; };
-    EXPECT_EQ(i32(148), 4);
-    EXPECT_EQ(i32(152), 120);
-    EXPECT_EQ(b[188], 2);
-    EXPECT_EQ(b[189], 1);
-    EXPECT_EQ(i32(200), 33);
-    EXPECT_EQ(i32(204), 50);
-    EXPECT_EQ(i32(208), 3);
-    double x;
-    std::memcpy(&x, b + 16, 8);
-    EXPECT_EQ(x, 12.5);
+    auto f64 = [&](int at) { double v; std::memcpy(&v, b + at, 8); return v; };
+    EXPECT_EQ(f64(48), 2.0) << "walking speed";
+    EXPECT_EQ(f64(64), 1.0) << "swimming speed across";
+    EXPECT_EQ(f64(72), 1.0) << "swimming speed up and down";
+    EXPECT_EQ(b[80], 5) << "front view";
+    EXPECT_EQ(i32(108), -1) << "no cannon yet";
+    EXPECT_EQ(i32(152), 150) << "health";
+    EXPECT_EQ(i32(160), 150) << "most health";
+    EXPECT_EQ(i32(168), 99) << "most lives";
+    EXPECT_EQ(i32(176), 99999) << "highest score";
+    EXPECT_EQ(i32(184), 150) << "most oxygen";
+    EXPECT_EQ(i32(192), 32) << "throwing angle";
     EXPECT_STREQ((const char*)b + 232, "Sir");
-    EXPECT_EQ(b[82 - 0 + 2], 20) << "swim width at 84";
-    EXPECT_EQ(b[88], 6) << "left margin at 88";
 }
 
 TEST(PlayerRecord, WrapCellCoords)

@@ -40,13 +40,19 @@ TEST(Render, CellAnimationFollowsTheTileClockByRole)
 {
     auto g = fresh_game();
     tile_table_record& t = g->tile_table;
+    // Frame counts of this test's own: a waterfall of 16 frames steps every
+    // tick, water and belts of 8 and 4 every third tick, fruit every tenth.
+    t.anim_frames[t.roles.waterfall] = 16;
+    t.anim_frames[t.roles.water] = 8;
+    t.anim_frames[t.roles.conveyor_left_middle] = 4;
+    t.anim_frames[t.roles.bananas] = 4;
+    t.anim_frames[t.roles.spring_up] = 3;
     struct { int32_t cell; int clock, frame; } cases[] = {
-        { t.roles.waterfall, 5, 5 % t.anim_frames[t.roles.waterfall] },
-        { t.roles.water, 7, (7 / 3) % t.anim_frames[t.roles.water] },
-        { t.roles.conveyor_left_middle, 10, (10 / 3) % t.anim_frames[t.roles.conveyor_left_middle] },
-        { t.roles.bananas, 35, (35 / 10) % t.anim_frames[t.roles.bananas] },
-        { t.roles.spring_up, 35, 0 },
-        { t.roles.empty_space, 999, 0 },
+        { t.roles.waterfall, 21, 5 },    { t.roles.waterfall, 1859, 3 },
+        { t.roles.water, 29, 1 },        { t.roles.water, 23, 7 },
+        { t.roles.conveyor_left_middle, 10, 3 }, { t.roles.conveyor_left_middle, 12, 0 },
+        { t.roles.bananas, 35, 3 },      { t.roles.bananas, 45, 0 },
+        { t.roles.spring_up, 35, 0 },    { t.roles.empty_space, 999, 0 },
     };
     for (auto& k : cases) {
         t.tile_clock = k.clock;

@@ -74,6 +74,7 @@ static void headless_poll_keyboard()
 {
     count_call();
     apply_script();
+    if (installed->on_poll) installed->on_poll(*installed);
 }
 
 static void headless_poll_joystick()

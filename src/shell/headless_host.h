@@ -31,6 +31,9 @@ struct headless_host {
     std::deque<int> buffer;
     // Called whenever a key is waited for and none is due; may add keys.
     std::function<void(headless_host&)> on_idle;
+    // Called at every keyboard poll (the game polls once at the start of
+    // every logic tick); lets a test act at a given moment of play.
+    std::function<void(headless_host&)> on_poll;
     int64_t calls_at_this_ms = 0;
 };
 
