@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-want=(cmake g++ make pkg-config liballegro4-dev libx11-dev)
+want=(cmake g++ make pkg-config liballegro4-dev libx11-dev libloadpng4-dev)
 if [ "${1:-game}" = tests ]; then
-  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick libloadpng4-dev)
+  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick)
 fi
 
 missing=()

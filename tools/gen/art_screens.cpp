@@ -173,8 +173,35 @@ static BITMAP* the_end()
     return b;
 }
 
+// The desktop icon, 48 x 48: Sir's helmeted head and shoulders on a night
+// plate, the glowing vial beside him.
+static BITMAP* icon()
+{
+    BITMAP* b = new_canvas(48, 48);
+    box(b, 2, 2, 45, 45, navy);
+    dither_rect(b, 2, 26, 45, 45, pcol(navy), pcol(purple));
+    rect(b, 1, 1, 46, 46, pcol(ink));
+    for (int x : { 1, 46 })
+        for (int y : { 1, 46 }) putpixel(b, x, y, mask_col());   // rounded corners
+    hline(b, 2, 2, 45, pcol(slate));
+    BITMAP* h = paint_hero("player right 1.bmp");
+    if (h) {
+        BITMAP* top = create_sub_bitmap(h, 0, 0, h->w, 40);
+        stamp(b, top, 0, 6);
+        destroy_bitmap(top);
+        destroy_bitmap(h);
+    }
+    BITMAP* v = paint_object("antidote.bmp");
+    if (v) {
+        stamp(b, v, 20, 14);
+        destroy_bitmap(v);
+    }
+    return b;
+}
+
 BITMAP* paint_screen(const std::string& name)
 {
+    if (name == "tenvials-icon.bmp") return icon();
     if (name == "title_small.bmp") return title();
     if (name == "title_menu_small.bmp") return menu();
     if (name == "pointer.bmp") return pointer();

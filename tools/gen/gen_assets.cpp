@@ -7,6 +7,8 @@
 #include "art_common.h"
 #include "painters.h"
 
+#include <loadpng.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +172,22 @@ static int paint_all(const std::vector<sprite_line>& sprites, const std::string&
     return 0;
 }
 
+// The desktop icon of an installed game, as a PNG.
+static int write_icon(const std::string& path)
+{
+    BITMAP* b = paint_screen("tenvials-icon.bmp");
+    if (!b) return fail("no painter draws", "the icon");
+    // A 32-bit PNG keeps the alpha byte: opaque everywhere but the mask colour.
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++) {
+            int c = getpixel(b, x, y);
+            putpixel(b, x, y, c == mask_col() ? makeacol32(0, 0, 0, 0) : makeacol32(getr32(c), getg32(c), getb32(c), 255));
+        }
+    int r = save_png(path.c_str(), b, nullptr);
+    destroy_bitmap(b);
+    return r != 0 ? fail("cannot save", path) : 0;
+}
+
 // Refuses a list that names one picture twice: the datafile can hold it once.
 static int check_unique(const std::vector<sprite_line>& sprites)
 {
@@ -201,5 +219,5 @@ int main(int argc, char** argv)
     if (pack_artwork(dat_path, work_dir + "/dat_artwork.log", files) || verify_artwork(dat_path, sprites)) return 1;
     if (build_font(work_dir, game_dir)) return 1;
     if (write_lists(sprites, game_dir)) return 1;
-    return 0;
+    return write_icon(work_dir + "/tenvials.png") ? 1 : 0;
 }

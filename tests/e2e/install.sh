@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# cmake --install puts the game, its data, the launcher, a desktop entry and
+# an icon under a prefix; the launcher starts the game in the player's own
+# folder ($XDG_DATA_HOME/tenvials) with links to the read-only data, so the
+# files the game writes (here a screenshot) land there and not in the prefix.
+. "$(dirname "$0")/lib.bash"
+BUILD_DIR=$(dirname "$GAME_DIR")
+PREFIX="$WORK/prefix"
+cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || fail "install failed: $(tail -3 "$WORK/install.log")"
+for f in bin/tenvials libexec/tenvials/tenvials share/tenvials/artwork.dat share/tenvials/font.dat \
+         share/tenvials/sprlst share/tenvials/tilelst share/tenvials/Levels/level1.dat \
+         share/tenvials/Levels/level1.inf share/applications/tenvials.desktop \
+         share/icons/hicolor/48x48/apps/tenvials.png; do
+  [ -s "$PREFIX/$f" ] || fail "install has no $f"
+done
+grep -q '^Exec=tenvials$' "$PREFIX/share/applications/tenvials.desktop" || fail "desktop entry does not run tenvials"
+chmod -R a-w "$PREFIX"   # an installed game never writes under its prefix
+
+start_x
+export XDG_DATA_HOME="$WORK/xdg home"   # a space in the path, on purpose
+("$PREFIX/bin/tenvials" >"$WORK/stdout.log" 2>"$WORK/stderr.log") &
+GAME_PID=$!
+w=$(game_window) || fail "no game window through the launcher; stderr: $(cat "$WORK/stderr.log")"
+USER_DIR="$XDG_DATA_HOME/tenvials"
+[ -L "$USER_DIR/artwork.dat" ] && [ -L "$USER_DIR/Levels/level1.dat" ] || fail "the per-user folder has no links to the data"
+sleep 2
+press "$w" Return   # starts a new game from the title menu (ignored in play)
+sleep 3
+press "$w" F2
+for _ in $(seq 30); do [ -s "$USER_DIR/screenshot.bmp" ] && break; sleep 0.1; done
+[ -s "$USER_DIR/screenshot.bmp" ] || fail "F2 wrote no screenshot in the per-user folder"
+press "$w" Escape
+wait_exit 10
+[ "$code" = 0 ] || fail "exit code $code after ESC"
+chmod -R u+w "$PREFIX"
+[ -z "$(find "$PREFIX" -newer "$WORK/install.log" -type f)" ] || fail "the game wrote under the prefix"
+echo "ok: installed under a prefix, started by the launcher, screenshot in $USER_DIR"
