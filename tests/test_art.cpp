@@ -134,6 +134,15 @@ double top_edge_luma(BITMAP* b)
     return columns ? sum / columns : 0;
 }
 
+// Mean luma of the rows y1 .. y2 - 1 of a picture.
+double rows_luma(BITMAP* b, int y1, int y2)
+{
+    double sum = 0;
+    for (int y = y1; y < y2; y++)
+        for (int x = 0; x < b->w; x++) sum += luma_of(getpixel(b, x, y));
+    return sum / ((double)(y2 - y1) * b->w);
+}
+
 const char* const theme_names[] = { "meadow", "cave", "lake", "ice", "foundry", "volcano", "castle", "storm", "jungle", "dream" };
 
 bool stands_on(int attribute)
@@ -316,6 +325,27 @@ TEST(Art, SolidGroundHasALitTopEdgeInEveryTheme)
             ASSERT_NE(b, nullptr) << name;
             EXPECT_GE(top_edge_luma(b), 1.3 * measure_tones(b).mean) << name;
         }
+}
+
+// A gap in the ground shows the background's lower part (from about row 460
+// down), so there every background falls away into the dark: below navy on
+// average, at least 20% darker than the scenery above, and no band of 20
+// rows as bright as slate_dark, so no friendly hill fills a pit.
+TEST(Art, BackgroundsFallAwayIntoTheDarkBelowTheGround)
+{
+    ASSERT_NE(artwork(), nullptr);
+    const int depth_row = 460, band = 20;
+    const double navy_luma = luma_of(makecol(0x26, 0x2b, 0x44)), slate_dark_luma = luma_of(makecol(0x3a, 0x44, 0x66));
+    for (const char* s : background_names) {
+        BITMAP* b = artwork_picture(s);
+        ASSERT_NE(b, nullptr) << s;
+        ASSERT_GT(b->h, depth_row + band) << s;
+        double depths = rows_luma(b, depth_row, b->h), scenery = rows_luma(b, 0, depth_row);
+        EXPECT_LT(depths, navy_luma) << s;
+        EXPECT_LE(depths, 0.8 * scenery) << s << ": the scenery above averages " << scenery;
+        for (int y = depth_row; y + band <= b->h; y += band)
+            EXPECT_LT(rows_luma(b, y, y + band), slate_dark_luma) << s << ": rows " << y << " to " << y + band - 1;
+    }
 }
 
 TEST(Art, FontIsMonoWithEveryPrintableGlyph)

@@ -1,7 +1,8 @@
 // Level backgrounds, 960 x 720: a banded sky with dithered seams, far
 // silhouettes, near silhouettes and a few theme details, lighter and bluer
-// with distance. They keep to the cool, dark, grey ramps so that actors and
-// items stand out in front.
+// with distance, over dark depths that show through every gap in the
+// ground. They keep to the cool, dark, grey ramps so that actors and items
+// stand out in front.
 #include "art_common.h"
 #include "painters.h"
 
@@ -170,15 +171,15 @@ static void crystals(BITMAP* b, int count, int y1, int y2, int seed)
 }
 
 // Slanting shafts of light under the water, from y0 down to y1, a half
-// checker near the surface thinning to a quarter.
+// share of pixels near the surface thinning to none.
 static void light_shafts(BITMAP* b, int colour, int y0, int y1, int seed)
 {
     for (int i = 0; i < 7; i++) {
         int x0 = (int)(hash_noise(i, 11, seed) * bg_w) - 100, w = 24 + (int)(hash_noise(i, 12, seed) * 40);
         for (int y = y0; y < y1; y++) {
-            int q = y < y0 + (y1 - y0) / 3 ? 2 : 1;
+            double share = 0.5 * (y1 - y) / (y1 - y0);
             for (int x = x0 + y / 3; x < x0 + y / 3 + w; x++)
-                if (x >= 0 && x < bg_w && dither_pick(x, y, q, -1, 0) == 0) put(b, x, y, colour);
+                if (x >= 0 && x < bg_w && haze_pick(x, y, share)) put(b, x, y, colour);
         }
     }
 }
@@ -325,6 +326,49 @@ static void floating_island(BITMAP* b, int x, int y, int w)
         }
 }
 
+// The depths under the play. The background scrolls by (720 - 480) times
+// the camera's height over the map's, so a gap in the ground shows its rows
+// from about 380 down: 384 to 480 on a map one window high, 420 to 550 on a
+// map of 21 rows. Down there every theme dissolves into dark falls with thin
+// wisps of mist, so a gap with nothing below reads as a drop and never as a
+// friendly valley; the scenery above keeps its theme.
+static const int depth_top = 370, depth_dark = 460;
+
+struct depth_look {
+    int fall[3];  // the scenery dissolves into fall[0], then fall[1], fall[2] to the bottom
+    int mist;     // thin streaks of haze over the drop, sparser deeper down
+    int glow;     // a dim glow far below (-1 for none): only heat lies at the bottom
+};
+
+static void depths(BITMAP* b, const depth_look& d, int seed)
+{
+    for (int y = depth_top; y < depth_dark; y++) {
+        double share = (double)(y - depth_top) / (depth_dark - depth_top);
+        for (int x = 0; x < bg_w; x++)
+            if (haze_pick(x, y, share)) put(b, x, y, d.fall[0]);
+    }
+    bands(b, d.fall, 3, depth_dark, depth_dark + 120);
+    for (int k = 0; k < 5; k++) {
+        int centre = depth_top + 30 + k * 60;
+        double peak = 0.45 - k * 0.07;
+        for (int x = 0; x < bg_w; x++) {
+            int wave = (int)((ridge_noise(x / 120.0, seed + k) - 0.5) * 40);
+            int half = 3 + (int)(ridge_noise(x / 45.0, seed + 10 + k) * 7);
+            for (int dy = -half; dy <= half; dy++) {
+                int y = centre + wave + dy;
+                double share = peak * (1.0 - (double)std::abs(dy) / (half + 1));
+                if (y >= 0 && y < bg_h && haze_pick(x, y, share)) put(b, x, y, d.mist);
+            }
+        }
+    }
+    if (d.glow < 0) return;
+    for (int y = bg_h - 120; y < bg_h; y++) {
+        double share = (double)(y - (bg_h - 120)) / 120 * 0.6;
+        for (int x = 0; x < bg_w; x++)
+            if (haze_pick(x, y, share * (0.6 + 0.4 * ridge_noise(x / 60.0, seed + 20)))) put(b, x, y, d.glow);
+    }
+}
+
 static void paint_theme(BITMAP* b, int k)
 {
     switch (k) {
@@ -362,7 +406,6 @@ static void paint_theme(BITMAP* b, int k)
             put(b, x, 412, blue), put(b, x, 413, dither_pick(x, 413, 2, blue, blue_dark));
             if (hash_noise(x / 6, 5, 26) > 0.55) put(b, x, 412 + (x / 6) % 3 * 2, grey_light);
         }
-        light_shafts(b, blue, 414, 720, 21);
         for (int i = 0; i < 40; i++) {
             int x = (int)(hash_noise(i, 19, 22) * bg_w), h = 50 + (int)(hash_noise(i, 20, 22) * 110);
             for (int y = 0; y < h; y++) {
@@ -455,6 +498,27 @@ static void paint_theme(BITMAP* b, int k)
     }
 }
 
+static const depth_look theme_depths[10] = {
+    {{navy, ink, ink}, slate, -1},               // meadow
+    {{ink, ink, ink}, slate_dark, -1},           // cave
+    {{navy, ink, ink}, blue_dark, -1},           // lake
+    {{navy, ink, ink}, slate, -1},               // ice
+    {{ink, ink, ink}, slate_dark, red_dark},     // foundry
+    {{plum_dark, ink, ink}, brown, red_dark},    // volcano
+    {{ink, ink, ink}, slate_dark, -1},           // castle
+    {{ink, ink, ink}, slate_dark, -1},           // storm
+    {{navy, ink, ink}, slate, -1},               // jungle
+    {{plum_dark, ink, ink}, magenta_soft, -1},   // dream
+};
+
+// Light that reaches into the depths: the lake's shafts fade out in the
+// deep water, and the dream's falls are a night of far stars.
+static void over_depths(BITMAP* b, int k)
+{
+    if (k == 2) light_shafts(b, blue, 414, 620, 21);
+    if (k == 9) stars(b, 80, depth_dark, bg_h, pink, 96);
+}
+
 static const char* const backdrop_names[10] = {
     "meadow", "cave", "lake", "ice", "foundry", "volcano", "castle", "storm", "jungle", "dream",
 };
@@ -465,6 +529,8 @@ BITMAP* paint_background(const std::string& name)
         if (name == std::string("bg ") + backdrop_names[k] + ".bmp") {
             BITMAP* b = create_bitmap(bg_w, bg_h);
             paint_theme(b, k);
+            depths(b, theme_depths[k], 100 + k);
+            over_depths(b, k);
             return b;
         }
     return nullptr;

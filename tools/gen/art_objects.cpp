@@ -550,7 +550,9 @@ static BITMAP* spring_up(int press)
     return b;
 }
 
-// Spikes pointing up from the floor, grey blades with red tips.
+// Spikes pointing up from the floor: grey blades whose upper third is
+// red, lit orange on the left, with a gold glint at each point, so they
+// read as danger at a glance even at the bottom of a dark pit.
 static BITMAP* spikes_up()
 {
     BITMAP* b = new_canvas(32, 32);
@@ -561,12 +563,12 @@ static BITMAP* spikes_up()
         for (int y = 0; y < 16; y++) {
             int half = y / 4;
             for (int x = -half; x <= half; x++) {
-                int c = y < 5 ? red : x < 0 ? grey_light : x == 0 ? grey : slate;
-                if (y < 2) c = red_dark == c ? c : (x == 0 ? red : red_dark);
+                int c = x < 0 ? grey_light : x == 0 ? grey : slate;
+                if (y < 8) c = x < 0 ? orange : x == 0 ? red : red_dark;
+                if (y < 2) c = gold;
                 put(b, cx + x, 12 + y, c);
             }
         }
-        put(b, cx - 1, 16, hot_pink);
     }
     ink_outline(b);
     return b;
