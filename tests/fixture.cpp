@@ -128,3 +128,42 @@ std::string file_bytes(const std::string& path)
     read_whole_file(path, b);
     return b;
 }
+
+static bool folder_exists(const char* path)
+{
+    DIR* d = opendir(path);
+    if (d) closedir(d);
+    return d != nullptr;
+}
+
+temp_folder::temp_folder(bool in_memory)
+{
+    std::string base = in_memory && folder_exists("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::string tmpl = base + "/tenvials-temp.XXXXXX";
+    char* made = mkdtemp(tmpl.data());
+    path = made ? made : "";
+    EXPECT_FALSE(path.empty()) << "no temporary folder";
+}
+
+temp_folder::~temp_folder()
+{
+    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+}
+
+std::string temp_folder::write(const std::string& name, const std::string& bytes) const
+{
+    std::string p = path + "/" + name;
+    EXPECT_TRUE(write_bytes(p, bytes)) << p;
+    return p;
+}
+
+int temp_folder::entries() const
+{
+    int n = 0;
+    DIR* d = opendir(path.c_str());
+    if (!d) return -1;
+    while (dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) n++;
+    closedir(d);
+    return n;
+}

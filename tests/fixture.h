@@ -38,3 +38,17 @@ struct scratch_folder {
     // Makes level number `as` a copy of the game's level `from`.
     void copy_level(int from, int as);
 };
+
+// A plain empty folder, removed with everything in it at the end; in memory
+// (/dev/shm) for tests that write many small files, else under /tmp.
+struct temp_folder {
+    std::string path;
+    explicit temp_folder(bool in_memory = false);
+    ~temp_folder();
+    temp_folder(const temp_folder&) = delete;
+    temp_folder& operator=(const temp_folder&) = delete;
+    // Writes bytes to a file of the folder; answers its path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+    // How many files and folders it holds.
+    int entries() const;
+};

@@ -3,10 +3,7 @@
 // loads them without harm (a crash here takes the test program down).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <cstdlib>
-#include <unistd.h>
 
 #include "assets/datafile_check.h"
 #include "fixture.h"
@@ -48,29 +45,16 @@ std::string small_artwork()
     return b;
 }
 
-struct scratch_folder {
-    std::string path;
-    scratch_folder()
-    {
-        char tmpl[] = "/tmp/tenvials-dat.XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~scratch_folder() { std::system(("rm -rf " + path).c_str()); }
-    std::string write(const std::string& name, const std::string& bytes)
-    {
-        std::string p = path + "/" + name;
-        FILE* f = std::fopen(p.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        return p;
-    }
-};
-
 // The verdict on one damaged copy: refused by name, or loaded by Allegro.
-void expect_refused_or_loaded(scratch_folder& dir, const std::string& name, const std::string& bytes,
+void expect_refused_or_loaded(const temp_folder& dir, const std::string& name, const std::string& bytes,
                               datafile_use use, const std::string& what)
 {
-    std::string path = dir.write(name, bytes), err;
+    std::string err = check_datafile(bytes, name, use);
+    if (!err.empty()) {
+        EXPECT_EQ(err.find(name), 0u) << what << ": " << err;
+        return;
+    }
+    std::string path = dir.write(name, bytes);
     if (use == datafile_pictures) {
         DATAFILE* d = load_checked_datafile(path, use, err);
         if (d) unload_datafile(d);
@@ -93,7 +77,7 @@ void sweep(const std::string& good, const std::string& name, datafile_use use)
     }
     std::string extra = check_datafile(good + "x", name, use);
     EXPECT_NE(extra.find("stray"), std::string::npos) << extra;
-    scratch_folder dir;
+    temp_folder dir(true);
     for (size_t at = 0; at < good.size(); at++) {
         for (int mask : { 0x01, 0x80, 0xff }) {
             std::string bad = good;

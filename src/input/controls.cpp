@@ -10,6 +10,7 @@
 #include "player/movement.h"
 #include "shell/game.h"
 #include "shell/main_loop.h"
+#include "shell/screenshot.h"
 
 static const double pi = 3.141592654;
 
@@ -119,7 +120,8 @@ static void fire_the_weapon(game& g)
 static void read_global_keys(game& g)
 {
     if (key[KEY_ESC]) exit(0);
-    if (key[KEY_F2]) save_bitmap("screenshot.bmp", g.back_buffer, nullptr);
+    // A failed screenshot (a full disk) keeps the old file and play goes on.
+    if (key[KEY_F2]) save_screenshot(g.back_buffer, "screenshot.bmp");
     if (key[KEY_J]) {
         keep_speed_counter kept;
         reconfigure_joystick(g);

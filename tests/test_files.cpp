@@ -1,0 +1,88 @@
+// Writing files: the screenshot goes to memory first, then over the old file
+// in one go; whatever fails on the way, the old file stays whole.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "fixture.h"
+#include "shell/files.h"
+#include "shell/screenshot.h"
+
+namespace {
+
+BITMAP* test_picture()
+{
+    BITMAP* b = create_bitmap(64, 40);
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 64; x++) putpixel(b, x, y, makecol(x * 4, y * 6, (x + y) * 2));
+    return b;
+}
+
+}   // namespace
+
+TEST(Files, TheScreenshotIsTheBmpSaveBitmapWrites)
+{
+    temp_folder dir;
+    BITMAP* b = test_picture();
+    std::string expected_path = dir.path + "/expected.bmp", shot = dir.path + "/screenshot.bmp";
+    ASSERT_EQ(save_bitmap(expected_path.c_str(), b, nullptr), 0);
+    ASSERT_TRUE(save_screenshot(b, shot));
+    EXPECT_EQ(file_bytes(shot), file_bytes(expected_path));
+    EXPECT_EQ(dir.entries(), 2) << "no temporary file is left behind";
+    destroy_bitmap(b);
+}
+
+// Each way a write can fail keeps the old file whole and leaves no temporary.
+TEST(Files, AFailedWriteKeepsTheOldFile)
+{
+    const std::string old_bytes = "the old screenshot";
+    const std::string new_bytes(200000, 'n');
+    struct failure {
+        const char* what;
+        void (*arrange)(const std::string& dir, const std::string& path);
+        void (*undo)();
+    };
+    const failure failures[] = {
+        { "the temporary file cannot be created",
+          [](const std::string&, const std::string& path) {
+              mkdir((path + ".tmp." + std::to_string(getpid())).c_str(), 0755);
+          },
+          [] {} },
+        { "the disk fills up during the write",
+          [](const std::string&, const std::string&) {
+              std::signal(SIGXFSZ, SIG_IGN);
+              rlimit small = { 1000, RLIM_INFINITY };
+              setrlimit(RLIMIT_FSIZE, &small);
+          },
+          [] {
+              rlimit none = { RLIM_INFINITY, RLIM_INFINITY };
+              setrlimit(RLIMIT_FSIZE, &none);
+          } },
+    };
+    for (const failure& f : failures) {
+        temp_folder dir;
+        std::string path = dir.path + "/screenshot.bmp";
+        ASSERT_TRUE(write_file_atomically(path, old_bytes));
+        f.arrange(dir.path, path);
+        int before = dir.entries();
+        bool written = write_file_atomically(path, new_bytes);
+        f.undo();
+        EXPECT_FALSE(written) << f.what;
+        EXPECT_EQ(file_bytes(path), old_bytes) << f.what;
+        EXPECT_EQ(dir.entries(), before) << f.what << ": the temporary file is removed";
+    }
+}
+
+TEST(Files, AWriteReplacesTheOldFileWhole)
+{
+    temp_folder dir;
+    std::string path = dir.path + "/save.dat";
+    ASSERT_TRUE(write_file_atomically(path, std::string(5000, 'a')));
+    ASSERT_TRUE(write_file_atomically(path, "short"));
+    EXPECT_EQ(file_bytes(path), "short");
+    EXPECT_FALSE(write_file_atomically(dir.path + "/no such folder/save.dat", "x"));
+}
