@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -85,4 +86,35 @@ TEST(Files, AWriteReplacesTheOldFileWhole)
     ASSERT_TRUE(write_file_atomically(path, "short"));
     EXPECT_EQ(file_bytes(path), "short");
     EXPECT_FALSE(write_file_atomically(dir.path + "/no such folder/save.dat", "x"));
+}
+
+// The process dies in the middle of writing (here the file size limit kills
+// it, as a crash or a power cut would): the old file is still whole.
+TEST(Files, AWriterKilledHalfwayLeavesTheOldFile)
+{
+    temp_folder dir;
+    std::string path = dir.path + "/save1.dat";
+    const std::string old_bytes(448, 'o');
+    ASSERT_TRUE(write_file_atomically(path, old_bytes));
+    pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small = { 4096, 4096 };
+        setrlimit(RLIMIT_FSIZE, &small);
+        write_file_atomically(path, std::string(1 << 20, 'n'));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was cut off";
+    EXPECT_EQ(file_bytes(path), old_bytes);
+}
+
+TEST(Files, AWriteTellsWhichStepFailed)
+{
+    temp_folder dir;
+    EXPECT_EQ(write_file_atomically_step(dir.path + "/no such folder/save.dat", "x"), write_not_created);
+    mkdir((dir.path + "/save.dat").c_str(), 0755);   // a folder in the file's place cannot be renamed over
+    EXPECT_EQ(write_file_atomically_step(dir.path + "/save.dat", "x"), write_not_written);
+    EXPECT_EQ(write_file_atomically_step(dir.path + "/other.dat", "x"), write_done);
 }

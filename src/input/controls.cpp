@@ -7,6 +7,7 @@
 
 #include "effects/pool.h"
 #include "level/camera.h"
+#include "level/doors.h"
 #include "player/movement.h"
 #include "shell/game.h"
 #include "shell/main_loop.h"
@@ -104,12 +105,6 @@ static void pause_the_game(game& g)
     (void)g;
 }
 
-static void try_door(game& g)
-{
-    // use_door takes the door in front of the hero here once doors exist.
-    (void)g;
-}
-
 static void fire_the_weapon(game& g)
 {
     // fire_weapon throws a bomb, fires the gun or throws the spear here once
@@ -164,7 +159,7 @@ static void read_vertical(game& g, bool& advanced)
             grab_climbable(p, -1.5);
         } else {
             keep_speed_counter kept;
-            try_door(g);
+            use_door(g);
         }
     } else if (control_held(g, KEY_DOWN, control_down)) {
         if (p.in_cannon == -1) {

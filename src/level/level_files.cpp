@@ -9,6 +9,7 @@
 #include "assets/sprites.h"
 #include "level/level.h"
 #include "shell/alerts.h"
+#include "shell/bytes.h"
 
 constexpr int info_line_max = 5000;
 constexpr int64_t level_cell_limit = 16 * 1024 * 1024;
@@ -34,18 +35,6 @@ static std::string level_path(int level, const char* ext)
 
 std::string level_data_path(int level) { return level_path(level, ".dat"); }
 std::string level_info_path(int level) { return level_path(level, ".inf"); }
-
-static int32_t read_le32(const std::string& b, size_t at)
-{
-    uint32_t v = (uint8_t)b[at] | (uint8_t)b[at + 1] << 8 | (uint8_t)b[at + 2] << 16 | (uint32_t)(uint8_t)b[at + 3] << 24;
-    return (int32_t)v;
-}
-
-static void put_le32(std::string& out, int32_t v)
-{
-    uint32_t u = (uint32_t)v;
-    for (int i = 0; i < 4; i++) out += (char)((u >> (8 * i)) & 0xff);
-}
 
 std::string write_level_data(const char* name, int32_t width, int32_t height, int32_t reserved,
                              const int32_t* const* rows)

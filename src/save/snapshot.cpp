@@ -1,0 +1,143 @@
+#include "save/snapshot.h"
+
+#include <cstring>
+#include <vector>
+
+#include "level/camera.h"
+#include "panel/panel.h"
+#include "shell/alerts.h"
+#include "shell/bytes.h"
+#include "shell/files.h"
+#include "shell/game.h"
+
+// Offsets of the fields read back, within the hero's block.
+constexpr int block_level = 148;
+constexpr int block_health = 152;
+constexpr int block_weapon = 188;
+constexpr int block_last_fired = 189;
+constexpr int block_ammo = 200;
+constexpr int block_max_ammo = 204;
+constexpr int block_keys = 208;
+
+std::string checkpoint_bytes(int32_t col, int32_t row, const player_record& p)
+{
+    std::string out;
+    put_le32(out, col);
+    put_le32(out, row);
+    unsigned char block[hero_block_size];
+    player_to_bytes(p, block);
+    out.append((const char*)block, hero_block_size);
+    return out;
+}
+
+bool parse_checkpoint(const std::string& bytes, checkpoint_record& out)
+{
+    if (bytes.size() < (size_t)checkpoint_size) return false;
+    const size_t b = hero_block_offset;
+    out.col = read_le32(bytes, 0);
+    out.row = read_le32(bytes, 4);
+    out.level = read_le32(bytes, b + block_level);
+    out.health = read_le32(bytes, b + block_health);
+    out.weapon = (int8_t)bytes[b + block_weapon];
+    out.last_fired = (int8_t)bytes[b + block_last_fired];
+    out.ammo = read_le32(bytes, b + block_ammo);
+    out.max_ammo = read_le32(bytes, b + block_max_ammo);
+    out.keys = read_le32(bytes, b + block_keys);
+    return true;
+}
+
+std::string check_checkpoint(const checkpoint_record& c, int32_t loaded_level, const level_map_record& map)
+{
+    if (c.level != loaded_level)
+        return format_text("The snapshot file %s belongs to level %d, but level %d is being played", checkpoint_file,
+                           c.level, loaded_level);
+    if (!in_map(map, c.col, c.row))
+        return format_text("The snapshot file %s puts the checkpoint at cell (%d, %d), outside the %d x %d map of "
+                           "level %d",
+                           checkpoint_file, c.col, c.row, map.width, map.height, loaded_level);
+    return "";
+}
+
+std::string map_image_bytes(const level_map_record& map, const enemy_record enemies[enemy_slot_count],
+                            const enemy_kind_record enemy_kinds[enemy_kind_count])
+{
+    // The live map is left as it is: the enemies go into a copy of its rows.
+    std::vector<std::vector<int32_t>> cells((size_t)map.height);
+    std::vector<const int32_t*> rows((size_t)map.height);
+    for (int32_t r = 0; r < map.height; r++) {
+        cells[r].assign(map.rows[r], map.rows[r] + map.width);
+        rows[r] = cells[r].data();
+    }
+    for (int i = 0; i < enemy_slot_count; i++) {
+        const enemy_record& e = enemies[i];
+        if (e.active != -1 || e.kind < 0 || e.kind >= enemy_kind_count) continue;
+        if (!in_map(map, e.home_col, e.home_row)) continue;
+        cells[e.home_row][e.home_col] = enemy_kinds[e.kind].first_sprite;
+    }
+    return write_level_data(map.name, map.width, map.height, map.reserved, rows.data());
+}
+
+static void write_snapshot_file(const char* path, const std::string& bytes)
+{
+    write_outcome w = write_file_atomically_step(path, bytes);
+    if (w == write_not_created) raise_error("Could not open the snapshot file  for write access!");
+    if (w == write_not_written) raise_error("Could not write to the snapshot file!");
+}
+
+void save_snapshot(const level_map_record& map, const player_record& p, const enemy_record enemies[enemy_slot_count],
+                   const enemy_kind_record enemy_kinds[enemy_kind_count], int32_t col, int32_t row)
+{
+    write_snapshot_file(checkpoint_file, checkpoint_bytes(col, row, p));
+    write_snapshot_file(map_image_file, map_image_bytes(map, enemies, enemy_kinds));
+}
+
+static checkpoint_record read_checkpoint()
+{
+    std::string bytes;
+    if (!read_whole_file(checkpoint_file, bytes)) raise_error("Could not open the snapshot file  for read access!");
+    checkpoint_record c{};
+    if (!parse_checkpoint(bytes, c)) raise_error("Could not read from the snapshot file!");
+    return c;
+}
+
+// The hero stands on the checkpoint cell in the front view, at rest, with
+// what he carried there.
+static void put_hero_on_checkpoint(player_record& p, const checkpoint_record& c)
+{
+    p.col = c.col;
+    p.row = c.row;
+    p.x_off = 0.0;
+    p.y_off = 64 - p.height;
+    p.facing = facing_front;
+    p.saved_facing = facing_right;
+    p.vx = p.vy = 0.0;
+    p.fire_pose_ticks = 0;
+    p.cartwheel = 0;
+    p.level = c.level;
+    p.health = c.health;
+    p.weapon = c.weapon;
+    p.last_fired = c.last_fired;
+    p.ammo = c.ammo;
+    p.max_ammo = c.max_ammo;
+    p.keys = c.keys;
+    p.shown_health = 0;
+}
+
+void restore_snapshot(game& g)
+{
+    player_record& p = g.player;
+    load_level(p.level, g);
+    checkpoint_record c = read_checkpoint();
+    std::string err = check_checkpoint(c, p.level, g.level_map);
+    if (!err.empty()) raise_error(err);
+    put_hero_on_checkpoint(p, c);
+    // The checkpoint marker the level file brought back is gone.
+    set_cell(g.level_map, c.col, c.row, g.tile_table.roles.empty_space);
+    // Two cells tall, the hero stands one row higher over anything but empty space.
+    if (cell_at(g.level_map, g.tile_table, c.col, c.row + 1) != g.tile_table.roles.empty_space) p.row -= 1;
+    center_camera(g.level_map, p, g.camera);
+    int mask = panel_life_icon | panel_life_bar | panel_lives;
+    if (p.weapon != weapon_none) mask |= panel_weapon_icon | panel_ammo_bar;
+    if (p.keys > 0) mask |= panel_keys;
+    redraw_panel(g, mask);
+}

@@ -1,0 +1,52 @@
+// The checkpoint file ("save1.dat": the restart cell and the hero's block)
+// and the map image written beside it ("save2.dat").
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "assets/tiles.h"
+#include "enemies/enemy_table.h"
+#include "level/level.h"
+#include "player/player.h"
+
+struct game;
+
+constexpr const char* checkpoint_file = "save1.dat";
+constexpr const char* map_image_file = "save2.dat";
+constexpr int hero_block_offset = 8;
+constexpr int hero_block_size = 440;
+constexpr int checkpoint_size = hero_block_offset + hero_block_size;   // 448
+
+// What a checkpoint brings back: the restart cell and the hero fields read
+// from his block (the other bytes of the block are never read).
+struct checkpoint_record {
+    int32_t col, row;
+    int32_t level, health;
+    int8_t weapon, last_fired;
+    int32_t ammo, max_ammo, keys;
+};
+
+// The 448 bytes of the checkpoint file: column, row, then the hero's block.
+std::string checkpoint_bytes(int32_t col, int32_t row, const player_record& p);
+
+// Reads a checkpoint from the file's bytes; false when they are too short.
+bool parse_checkpoint(const std::string& bytes, checkpoint_record& out);
+
+// "" when the checkpoint belongs to the loaded level and its cell lies in the
+// map, otherwise a message naming the checkpoint file.
+std::string check_checkpoint(const checkpoint_record& c, int32_t loaded_level, const level_map_record& map);
+
+// The map image: the level as its data file lays it out, with every live
+// enemy put back on the cell it was placed from, so enemies alive at the
+// checkpoint would be placed again and killed ones would not.
+std::string map_image_bytes(const level_map_record& map, const enemy_record enemies[enemy_slot_count],
+                            const enemy_kind_record enemy_kinds[enemy_kind_count]);
+
+// Writes the checkpoint file with (col, row) as the restart cell, then the
+// map image. A file that cannot be written ends the program with a message.
+void save_snapshot(const level_map_record& map, const player_record& p, const enemy_record enemies[enemy_slot_count],
+                   const enemy_kind_record enemy_kinds[enemy_kind_count], int32_t col, int32_t row);
+
+// Reloads the hero's level from its level files and puts him on the last
+// checkpoint with the keys, ammunition and weapon he had there.
+void restore_snapshot(game& g);
