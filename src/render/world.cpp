@@ -41,14 +41,14 @@ static void draw_background(game& g)
     draw_rle_sprite(g.back_buffer, bg, -bx, -by);
 }
 
-static bool is_front_cell(int32_t cell, const tile_table_record& t)
+bool is_front_cell(int32_t cell, const tile_table_record& t)
 {
     const role_slots& r = t.roles;
     return t.attribute[cell] == attr_front || cell == r.lava_1 || cell == r.lava_1 + 3 || cell == r.lava_1 + 4 ||
            cell == r.cannon_base;
 }
 
-static bool drawn_low(int32_t cell, const tile_table_record& t, bool front)
+bool drawn_low(int32_t cell, const tile_table_record& t, bool front)
 {
     const role_slots& r = t.roles;
     if (cell == r.chain || cell == r.rope || cell == r.vine) return false;

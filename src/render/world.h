@@ -32,5 +32,11 @@ void draw_effects(BITMAP* back_buffer, const sprite_bank_record& bank, const pla
                   const camera_record& cam, const tile_table_record& t, const effect_record effects[effect_slot_count]);
 int cell_anim_frame(int32_t cell, const tile_table_record& t);
 
+// Front cells are drawn over the actors (front decorations, lava's surface,
+// cannon bases); front cells, pressed-down springs and upward spikes sit two
+// pixels low, ropes, vines and chains never.
+bool is_front_cell(int32_t cell, const tile_table_record& t);
+bool drawn_low(int32_t cell, const tile_table_record& t, bool front);
+
 // The frame counter the waterfall splashes follow (0 at start, wraps past 10000).
 int draw_frame_counter_value();

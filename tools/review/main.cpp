@@ -4,10 +4,13 @@
 // tilelst):
 //
 //   tenvials_review <output folder>
+//   tenvials_review --levels <output folder>
 //
 // It writes contact-sheet.png (every picture of the sprite list at 2x,
 // labelled) and themes.png (one small scene per level theme, drawn by the
 // game's own draw_world), plus the ten full-size scenes as theme-<name>.png.
+// With --levels it writes levelN.png instead: each level of the game folder
+// as a whole, at half size.
 #include <allegro.h>
 #include <loadpng.h>
 
@@ -58,11 +61,12 @@ std::string write_png(BITMAP* b, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tenvials_review <output folder>   (run from the game folder)\n");
+    bool levels = argc == 3 && std::string(argv[1]) == "--levels";
+    if (argc != 2 && !levels) {
+        std::fprintf(stderr, "usage: tenvials_review [--levels] <output folder>   (run from the game folder)\n");
         return 2;
     }
-    std::string dir = argv[1];
+    std::string dir = argv[argc - 1];
     if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return fail("cannot create the folder \"" + dir + "\"");
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return fail("Allegro could not start");
     set_color_depth(32);
@@ -81,6 +85,12 @@ int main(int argc, char** argv)
     if (!read_whole_file("sprlst", list)) return fail("cannot read \"sprlst\" (run from the game folder)");
     names.lines = split_list_lines(list);
 
+    if (levels) {
+        std::string err = write_level_maps(*g, dir);
+        if (!err.empty()) return fail(err);
+        std::printf("tenvials_review: wrote the level overviews to %s\n", dir.c_str());
+        return 0;
+    }
     std::string err = write_contact_sheet(*g, names, dir + "/contact-sheet.png");
     if (err.empty()) err = write_theme_scenes(*g, names, dir);
     if (!err.empty()) return fail(err);

@@ -25,6 +25,9 @@ std::string write_png(BITMAP* b, const std::string& path);
 // contact-sheet.png: every sprite index at 2x on a grey checker.
 std::string write_contact_sheet(const game& g, const sprite_names& names, const std::string& path);
 
+// levelN.png for every level of the game folder: the whole map at half size.
+std::string write_level_maps(game& g, const std::string& dir);
+
 // themes.png: the ten theme scenes, each at half size, two columns by five
 // rows; the full-size scenes go beside it as theme-<name>.png.
 std::string write_theme_scenes(game& g, const sprite_names& names, const std::string& dir);
