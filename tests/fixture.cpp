@@ -31,6 +31,8 @@ static const game& loaded_data()
         if (err.empty()) err = check_catalogue(loaded->sprite_bank, loaded->tile_table, loaded->enemy_kinds);
         if (!err.empty()) ADD_FAILURE() << err;
         parse_tile_attributes(loaded->tile_table, tiles, list);
+        loaded->game_font = load_font("font.dat", nullptr, nullptr);
+        if (!loaded->game_font) ADD_FAILURE() << "font.dat is missing from the working directory";
     }
     return *loaded;
 }

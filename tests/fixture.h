@@ -8,8 +8,8 @@
 
 #include "shell/game.h"
 
-// A game record with the real sprite catalogue and tile attributes (loaded
-// once from the working directory), start-up defaults, and memory bitmaps for
+// A game record with the real sprite catalogue, tile attributes and game font
+// (loaded once from the working directory), start-up defaults, and memory bitmaps for
 // the back buffer and the status panel. The record is freshly allocated.
 std::unique_ptr<game> fresh_game();
 

@@ -7,17 +7,6 @@
 
 struct game;
 
-// The joystick controls of the seven bindings.
-enum : int {
-    control_left = 0,
-    control_right = 1,
-    control_up = 2,
-    control_down = 3,
-    control_jump = 4,
-    control_fire = 5,
-    control_cartwheel = 6,
-};
-
 void read_controls(game& g);
 
 // Whether joystick control n (0..6) is held through its binding. With no

@@ -1,5 +1,7 @@
 #include "shell/host.h"
 
+#include <cstdlib>
+
 #include "shell/view.h"
 
 std::atomic<int32_t> speed_counter{0};
@@ -97,3 +99,9 @@ bool host_keypressed() { return active.keypressed() != 0; }
 int host_readkey() { return active.readkey(); }
 void host_clear_keybuf() { active.clear_keybuf(); }
 bool host_close_requested() { return active.close_requested(); }
+
+void rest_while_waiting(int ms)
+{
+    if (host_close_requested()) exit(0);
+    host_rest(ms);
+}

@@ -41,6 +41,11 @@ int host_readkey();
 void host_clear_keybuf();
 bool host_close_requested();
 
+// One check of a loop that waits for the player (a key, a release, a
+// button): the window's close button ends the game with exit code 0;
+// otherwise the loop rests ms before it looks again, so waiting never spins.
+void rest_while_waiting(int ms);
+
 // The Allegro host's close button: set_close_button_callback reports here.
 void watch_close_button();
 
