@@ -6,6 +6,7 @@
 
 #include "hero_helpers.h"
 #include "input/controls.h"
+#include "shell/headless_host.h"
 
 namespace {
 
@@ -30,6 +31,25 @@ void read_with(game& g, std::initializer_list<int> codes)
     read_controls(g);
     release_all_keys();
 }
+
+// A headless host under which the pause screen ends as soon as it is shown:
+// at its first two keyboard polls P is let go and pressed again.
+struct quick_pause_host {
+    headless_host host;
+    int frames_seen = 0, polls_since_shown = 2;
+    quick_pause_host()
+    {
+        host.on_poll = [this](headless_host& h) {
+            if (h.frames_presented > frames_seen) {
+                frames_seen = h.frames_presented;
+                polls_since_shown = 0;
+            }
+            if (polls_since_shown < 2) key[KEY_P] = polls_since_shown++ == 0 ? 0 : 1;
+        };
+        install_headless_host(host);
+    }
+    ~quick_pause_host() { remove_headless_host(host); }
+};
 
 struct steer_case {
     const steer_rule* rule;
@@ -142,6 +162,7 @@ TEST(Controls, PressOnceLatches)
         { KEY_SPACE, &controls_record::cartwheel_latch },
         { KEY_P, &controls_record::pause_latch },
     };
+    quick_pause_host pauses;
     for (const latch_case& c : cases) {
         auto g = standing_hero();
         int32_t& latch = g->controls.*c.latch;
@@ -252,6 +273,7 @@ TEST(Controls, CartwheelStart)
 
 TEST(Controls, DuringACartwheelOnlyTheGlobalKeysWork)
 {
+    quick_pause_host pauses;
     auto g = standing_hero();
     player_record& p = g->player;
     p.cartwheel = 9;

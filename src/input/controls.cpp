@@ -9,6 +9,7 @@
 #include "level/camera.h"
 #include "level/doors.h"
 #include "player/movement.h"
+#include "screens/pause.h"
 #include "shell/game.h"
 #include "shell/main_loop.h"
 #include "shell/screenshot.h"
@@ -101,8 +102,7 @@ static void reconfigure_joystick(game& g)
 
 static void pause_the_game(game& g)
 {
-    // pause_game shows the pause screen here once it exists.
-    (void)g;
+    pause_game(g.back_buffer, g.controls, g.game_font);
 }
 
 static void fire_the_weapon(game& g)
