@@ -1,6 +1,8 @@
 // The sprite catalogue and the tile list, built from lists made in the tests.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <map>
 
 #include "assets/sprites.h"
@@ -105,7 +107,7 @@ TEST(SpriteCatalogue, RefusesListsTheTablesCannotHold)
         { fifteen, "15th enemy kind" },
         { "enemy a 2.bmp\n", "before any first enemy frame" },
         { eleven, "at most 10" },
-        { "key.bmp\nmissing.bmp\n", "Error loading sprite #1" },
+        { "key.bmp\nmissing.bmp\n", "Error loading sprite #1 from file \"Images/missing.bmp\" (sprlst line 2)" },
     };
     for (auto& k : cases) {
         catalogue c;
@@ -201,4 +203,15 @@ TEST(SpriteCatalogue, HeroPosesNeedOnlyTheFormTheyAreDrawnIn)
     ASSERT_EQ(gap.build(list), "");
     EXPECT_NE(check_catalogue(gap.bank, gap.t, gap.kinds).find("+3 lines from \"player front.bmp\""), std::string::npos)
         << "a missing pose is still refused";
+}
+
+TEST(SpriteCatalogue, APictureMissingFromTheArtworkNamesTheSpriteListLine)
+{
+    auto g = fresh_game();
+    scratch_folder run;
+    unlink("sprlst");
+    ASSERT_TRUE(write_bytes("sprlst", file_bytes(run.previous + "/sprlst") + "no such picture.bmp\n"));
+    EXPECT_EXIT(load_sprites(g->sprite_bank, g->player, g->enemy_kinds, g->tile_table), testing::ExitedWithCode(1),
+                "Couldn't find artwork in datafile!\n.*\"Images/no such picture.bmp\" \\(sprlst line [0-9]+\\): "
+                "artwork.dat has no such picture");
 }

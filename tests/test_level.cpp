@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 
 #include "fixture.h"
 #include "level/camera.h"
@@ -396,4 +397,58 @@ TEST(Level, NextLoadLeavesNothingOfThePreviousLevel)
     EXPECT_EQ(g->player.level_done, 0);
     for (int k = 0; k < g->level_map.message_count; k++)
         EXPECT_EQ(std::strchr(g->level_map.message_text[k], '^'), nullptr) << "message " << k << " is expanded";
+}
+
+// A damaged tile list is blamed on "tilelst", not on the level using its
+// pictures; a picture the level uses with no drawable form blames the level.
+TEST(Level, CellChecksBlameTheFileAtFault)
+{
+    auto g = fresh_game();
+    set_map(*g, { "..k", "..." }, { { 'k', "key.bmp" } });
+    // A picture drawn from its RLE form whose next sprite index has none.
+    int32_t edge = 0;
+    while (edge + 1 < sprite_slots && !(g->sprite_bank.rle[edge] && !g->sprite_bank.rle[edge + 1])) edge++;
+    struct pictures { int32_t key, plank, edge; };
+    const pictures p = { g->tile_table.roles.key, g->tile_table.roles.plank, edge };
+    struct fault {
+        void (*damage)(tile_table_record& t, level_map_record& m, const pictures& p);
+        const char* says;
+    };
+    const fault faults[] = {
+        { [](tile_table_record& t, level_map_record&, const pictures& p) { t.listed[p.key] = 0; },
+          "tilelst has no line for sprite [0-9]+, which level data file \"x.dat\" uses at cell \\(2, 0\\)" },
+        { [](tile_table_record& t, level_map_record&, const pictures& p) { t.attribute[p.key] = 30; },
+          "No enemy of sprite index [0-9]+ exists at cell \\(2, 0\\)\\. \\(tilelst gives sprite [0-9]+ attribute 30" },
+        { [](tile_table_record& t, level_map_record& m, const pictures& p) {
+              m.rows[1][1] = p.edge;
+              t.anim_frames[p.edge] = 2;
+          },
+          "tilelst gives sprite [0-9]+ 2 animation frames, but sprite [0-9]+ has no picture to draw" },
+        { [](tile_table_record&, level_map_record& m, const pictures& p) { m.rows[1][0] = p.plank; },
+          "Level data file \"x.dat\": cell \\(0, 1\\) holds sprite [0-9]+, which has no picture to draw" },
+    };
+    for (const fault& f : faults) {
+        tile_table_record t = g->tile_table;
+        level_map_record& m = g->level_map;
+        const int32_t row1[3] = { m.rows[1][0], m.rows[1][1], m.rows[1][2] };
+        f.damage(t, m, p);
+        std::string err = check_level_cells(m, g->sprite_bank, t, "x.dat");
+        EXPECT_TRUE(std::regex_search(err, std::regex(f.says))) << "\"" << err << "\" does not match " << f.says;
+        std::memcpy(m.rows[1], row1, sizeof row1);
+    }
+}
+
+TEST(Level, AHalvedTileListIsBlamedOnTilelst)
+{
+    auto g = fresh_game();
+    tile_table_record& t = g->tile_table;
+    for (int i = 0; i < sprite_slots; i++) {
+        t.attribute[i] = 0;
+        t.anim_frames[i] = 1;
+        t.listed[i] = 0;
+    }
+    std::string tiles = file_bytes("tilelst");
+    parse_tile_attributes(t, tiles.substr(0, tiles.size() / 2), file_bytes("sprlst"));
+    EXPECT_EXIT(load_level(1, *g), testing::ExitedWithCode(1),
+                "tilelst has no line for sprite [0-9]+, which level data file \"Levels/level1.dat\" uses");
 }

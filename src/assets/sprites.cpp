@@ -50,6 +50,11 @@ std::string artwork_object_name(const std::string& path)
     return path;
 }
 
+bool artwork_has(const std::string& path)
+{
+    return artwork_datafile && find_datafile_object(artwork_datafile, artwork_object_name(path).c_str());
+}
+
 void set_artwork_datafile(DATAFILE* d)
 {
     artwork_datafile = d;
@@ -65,10 +70,9 @@ BITMAP* load_artwork(const std::string& name, int mode)
     }
     DATAFILE* obj = artwork_datafile ? find_datafile_object(artwork_datafile, artwork_object_name(name).c_str())
                                      : nullptr;
-    if (!obj) {
-        std::fprintf(stderr, "artwork.dat has no picture named \"%s\"\n", artwork_object_name(name).c_str());
-        fatal_message("Couldn't find artwork in datafile!");
-    }
+    if (!obj)
+        fatal_message(format_text("Couldn't find artwork in datafile!\nartwork.dat has no picture named \"%s\"",
+                                  artwork_object_name(name).c_str()));
     if (obj->type != DAT_BITMAP) return nullptr;
     return (BITMAP*)obj->dat;
 }
@@ -134,7 +138,7 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
         std::snprintf(fixed, sizeof fixed, "%s", path.c_str());
         fix_filename_slashes(fixed);
         BITMAP* b = lookup(fixed);
-        if (!b) return format_text("Error loading sprite #%d from file \"%s\"", n, fixed);
+        if (!b) return format_text("Error loading sprite #%d from file \"%s\" (sprlst line %d)", n, fixed, n + 1);
         bank.sprites[n] = b;
         if (name == "player right 1.bmp") {
             p.width = (int8_t)(b->w - p.margin_left - p.margin_right);
@@ -233,8 +237,16 @@ std::string check_catalogue(const sprite_bank_record& bank, const tile_table_rec
     return "";
 }
 
+// A sprite list line naming a picture the datafile lacks ends the game
+// naming the line, so the lookup answers null instead of ending it here.
+static bool artwork_missing = false;
+
 static BITMAP* lookup_artwork(const std::string& path)
 {
+    if (!artwork_has(path)) {
+        artwork_missing = true;
+        return nullptr;
+    }
     return load_artwork(path, 0);
 }
 
@@ -245,6 +257,7 @@ void load_sprites(sprite_bank_record& bank, player_record& p, enemy_kind_record 
     std::string list;
     if (!read_whole_file("sprlst", list)) raise_error("Could not open the sprite list file sprlst !");
     std::string err = build_sprite_catalogue(list, lookup_artwork, bank, p, kinds, t);
+    if (artwork_missing) fatal_message("Couldn't find artwork in datafile!\n" + err + ": artwork.dat has no such picture");
     if (err.empty()) err = check_catalogue(bank, t, kinds);
     if (!err.empty()) raise_error(err);
 }

@@ -34,6 +34,10 @@ bool assign_role(const std::string& name, int index, tile_table_record& t);
 // slashes) and ends the program when it is missing.
 BITMAP* load_artwork(const std::string& name, int mode);
 
+// True when the kept datafile holds an object for the path (as load_artwork
+// looks it up).
+bool artwork_has(const std::string& path);
+
 // The picture name load_artwork looks up for a path ("Images\\key.bmp" -> "key.bmp").
 std::string artwork_object_name(const std::string& path);
 

@@ -70,6 +70,7 @@ static void spring_fixup(tile_table_record& t)
             if (s < 0 || s + k >= sprite_slots) continue;
             t.attribute[s + k] = attr_spring;
             t.anim_frames[s + k] = 1;
+            t.listed[s + k] = -1;
         }
     }
 }
@@ -85,6 +86,7 @@ void parse_tile_attributes(tile_table_record& t, const std::string& tilelst_byte
             if (names[i] != name) continue;
             t.attribute[i] = (int8_t)std::atoi(line.substr(0, 2).c_str());
             t.anim_frames[i] = (int8_t)std::atoi(line.substr(3, 2).c_str());
+            t.listed[i] = -1;
             break;
         }
     }

@@ -61,6 +61,7 @@ struct tile_table_record {
     int32_t spring_col[spring_slot_count];
     int32_t spring_row[spring_slot_count];
     int32_t spring_ticks[spring_slot_count];
+    int8_t listed[sprite_slots];   // -1: a tile list line gave this index its values
 };
 
 // The 77 picture names that give a role, with the slot each one fills.

@@ -11,25 +11,42 @@
 #include "shell/game.h"
 #include "shell/view.h"
 
+// A cell whose sprite the tile list left out, or gave an enemy start or
+// frames that the catalogue cannot back, is the tile list's fault: the
+// message names "tilelst" rather than the level.
+static std::string check_cell(int32_t v, int c, int r, const sprite_bank_record& bank, const tile_table_record& t,
+                              const char* f)
+{
+    if (t.listed[v] != -1)
+        return format_text("tilelst has no line for sprite %d, which level data file \"%s\" uses at cell (%d, %d)",
+                           v, f, c, r);
+    if (t.attribute[v] >= attr_enemy_start) {
+        bool kind = false;
+        for (int k = 0; k < enemy_kind_count; k++) kind |= t.roles.enemy_first_sprite[k] == v;
+        if (!kind)
+            return format_text("No enemy of sprite index %d exists at cell (%d, %d). (tilelst gives sprite %d "
+                               "attribute %d, an enemy start, in level data file \"%s\")", v, c, r, v,
+                               t.attribute[v], f);
+        return "";
+    }
+    if (!bank.rle[v])
+        return format_text("Level data file \"%s\": cell (%d, %d) holds sprite %d, which has no picture to draw",
+                           f, c, r, v);
+    for (int k = 1; k < t.anim_frames[v]; k++) {
+        if (v + k >= sprite_slots || !bank.rle[v + k])
+            return format_text("tilelst gives sprite %d %d animation frames, but sprite %d has no picture to draw "
+                               "(level data file \"%s\", cell (%d, %d))", v, t.anim_frames[v], v + k, f, c, r);
+    }
+    return "";
+}
+
 std::string check_level_cells(const level_map_record& map, const sprite_bank_record& bank,
                               const tile_table_record& t, const std::string& file_name)
 {
     for (int r = 0; r < map.height; r++) {
         for (int c = 0; c < map.width; c++) {
-            int32_t v = map.rows[r][c];
-            if (t.attribute[v] >= attr_enemy_start) {
-                bool kind = false;
-                for (int k = 0; k < enemy_kind_count; k++) kind |= t.roles.enemy_first_sprite[k] == v;
-                if (!kind)
-                    return format_text("No enemy of sprite index %d exists at cell (%d, %d).", v, c, r);
-                continue;
-            }
-            int frames = t.anim_frames[v] < 1 ? 1 : t.anim_frames[v];
-            for (int f = 0; f < frames; f++) {
-                if (v + f >= sprite_slots || !bank.rle[v + f])
-                    return format_text("Level data file \"%s\": cell (%d, %d) holds sprite %d, which has no "
-                                       "picture to draw (frame %d)", file_name.c_str(), c, r, v, f);
-            }
+            std::string err = check_cell(map.rows[r][c], c, r, bank, t, file_name.c_str());
+            if (!err.empty()) return err;
         }
     }
     return "";
@@ -129,13 +146,19 @@ static std::string read_level_info(int level, game& g)
     return info.background;
 }
 
-static void load_background(const std::string& name, game& g)
+static void load_background(const std::string& name, int level, game& g)
 {
     char path[2100];
     std::snprintf(path, sizeof path, "Levels/%s", name.c_str());
     fix_filename_slashes(path);
+    std::string info = level_info_path(level);
+    if (!artwork_has(path))
+        fatal_message(format_text("Couldn't find artwork in datafile!\n%s names the background \"%s\", which "
+                                  "artwork.dat does not hold", info.c_str(), name.c_str()));
     BITMAP* b = load_artwork(path, 0);
-    if (!b) fatal_message(format_text("Couldn't load level background bitmap %s", path));
+    if (!b)
+        fatal_message(format_text("Couldn't load level background bitmap %s (named by %s; artwork.dat holds no "
+                                  "bitmap by that name)", path, info.c_str()));
     g.level_background = get_rle_sprite(b);
 }
 
@@ -150,7 +173,7 @@ void load_level(int level, game& g)
     clear_to_color(g.status_panel, makecol(255, 0, 255));
     place_player_at_start(g.level_map, g.player, g.camera, g.tile_table);
     std::string background = read_level_info(level, g);
-    load_background(background, g);
+    load_background(background, level, g);
     for (enemy_record& e : g.enemies) e.active = 0;
     for (effect_record& e : g.effects) e.active = 0;
     place_enemies_in_rect(g.camera.col, g.camera.row, g.camera.col + view_w() / 32, g.camera.row + view_h() / 32, g);

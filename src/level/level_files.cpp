@@ -100,11 +100,14 @@ std::string parse_level_data(const std::string& bytes, const std::string& file_n
                                (int)(i % width), (int)(i / width), v, sprite_slots - 1);
     }
     map.rows = new (std::nothrow) int32_t*[height]();
-    if (!map.rows) fatal_message(format_text("Error allocating memory for loading level #%d, row %d out of %d", level, 0, height));
+    if (!map.rows)
+        fatal_message(format_text("Error allocating memory for loading level #%d, row %d out of %d (%s)", level, 0,
+                                  height, f));
     for (int r = 0; r < height; r++) {
         map.rows[r] = new (std::nothrow) int32_t[width];
         if (!map.rows[r])
-            fatal_message(format_text("Error allocating memory for loading level #%d, row %d out of %d", level, r, height));
+            fatal_message(format_text("Error allocating memory for loading level #%d, row %d out of %d (%s)", level,
+                                      r, height, f));
         std::memcpy(map.rows[r], bytes.data() + level_header_size + (size_t)r * width * 4, (size_t)width * 4);
     }
     map.width = width;
