@@ -5,6 +5,7 @@
 #include "effects/update.h"
 #include "hero_helpers.h"
 #include "player/cell_step.h"
+#include "save/snapshot.h"
 #include "shell/main_loop.h"
 
 namespace {
@@ -516,6 +517,7 @@ TEST(CellStep, CollectingItems)
         { "checkpoint.bmp", 0, 0, 120, 100020, 170, 0, 0, 99, 99999, 150, 0, true },
         { "antidote.bmp", 0, 0, 120, 100020, 170, 0, 0, 120, 100020, 170, 0, false },
     };
+    scratch_folder folder;   // the checkpoint writes its files
     for (const item_case& c : cases) {
         auto g = hero_game(blank(6, 4), 0, 0, 0.0, 0.0);
         player_record& p = g->player;
@@ -563,6 +565,7 @@ TEST(CellStep, AirBubbleRefillsAndReleasesBubbles)
 
 TEST(CellStep, ItemsAreTakenByTouchAndCheckpointsFromTheSide)
 {
+    scratch_folder folder;
     auto g = hero_game(with_cells(blank(6, 4), { { 2, 2, 'b' }, { 3, 1, 'K' } }), 2, 1, 12.0, 19.0);
     player_record& p = g->player;
     g->level_map.rows[2][2] = legend_cell('b');
@@ -572,6 +575,10 @@ TEST(CellStep, ItemsAreTakenByTouchAndCheckpointsFromTheSide)
     EXPECT_EQ(g->level_map.rows[2][2], g->tile_table.roles.empty_space);
     EXPECT_EQ(p.score, 20);
     EXPECT_EQ(g->level_map.rows[1][3], g->tile_table.roles.empty_space);   // the checkpoint is taken
+    checkpoint_record saved;
+    ASSERT_TRUE(parse_checkpoint(file_bytes(checkpoint_file), saved));
+    EXPECT_EQ(saved.col, 3);
+    EXPECT_EQ(saved.row, 1);
     EXPECT_EQ(speed_counter, 17);   // the pause while saving is not made up
     EXPECT_TRUE(may_move(p, 3));
 

@@ -1,20 +1,25 @@
 // The lives loop and the frame loop, driven to their end through the headless
 // host: rests move a virtual clock that adds the timer's credit, and a hook at
 // every keyboard poll (the first thing of every tick) plays the part of the
-// hazards and the vial.
+// hazards and the vial. Every run has its own folder for the save files.
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "level/camera.h"
 #include "level/level.h"
+#include "player/cell_step.h"
+#include "save/snapshot.h"
+#include "screens/death.h"
 #include "shell/headless_host.h"
 #include "shell/main_loop.h"
 
 namespace {
 
 struct lives_run {
+    scratch_folder folder;
     std::unique_ptr<game> g = fresh_game();
     headless_host host;
-    lives_run()
+    explicit lives_run(int level = 1, int lives = 5)
     {
         host.credit_by_time = true;
         host.limit_ms = 10 * 60 * 1000;
@@ -22,6 +27,8 @@ struct lives_run {
         host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
         install_headless_host(host);
         speed_counter = 0;
+        g->player.level = level;
+        g->player.lives = lives;
     }
     ~lives_run() { remove_headless_host(host); }
     player_record& hero() { return g->player; }
@@ -34,16 +41,38 @@ struct life_clock {
     int level = -1;
 };
 
+bool find_cell(const game& g, int32_t value, int32_t& col, int32_t& row)
+{
+    for (row = 0; row < g.level_map.height; row++)
+        for (col = 0; col < g.level_map.width; col++)
+            if (g.level_map.rows[row][col] == value) return true;
+    return false;
+}
+
 }  // namespace
+
+TEST(Lives, ANewGameIsCheckpointedAtItsStartBeforeTheFirstReveal)
+{
+    lives_run run(1, 5);
+    player_record& p = run.hero();
+    p.score = 300;
+    start_first_level(*run.g);
+    checkpoint_record c;
+    ASSERT_TRUE(parse_checkpoint(file_bytes(checkpoint_file), c));
+    EXPECT_EQ(c.col, p.col);
+    EXPECT_EQ(c.row, p.row);
+    EXPECT_EQ(c.level, 1);
+    EXPECT_EQ(p.kills, 0);
+    EXPECT_EQ(p.score_at_level_start, 300);
+    EXPECT_EQ(run.host.frames_presented, 0);
+}
 
 TEST(Lives, ADeathCostsOneLifeAndTheHerosHealthWeaponAndKeys)
 {
-    lives_run run;
+    lives_run run(1, 3);
     player_record& p = run.hero();
-    p.level = 1;
-    p.lives = 3;
     p.score = 700;
-    load_level(1, *run.g);
+    start_first_level(*run.g);
     std::vector<player_record> at_life_start;
     life_clock clock;
     run.host.on_poll = [&](headless_host&) {
@@ -61,23 +90,102 @@ TEST(Lives, ADeathCostsOneLifeAndTheHerosHealthWeaponAndKeys)
     };
     run_lives(*run.g);
     ASSERT_EQ(at_life_start.size(), 3u) << "three lives, three deaths";
-    for (size_t i = 1; i < at_life_start.size(); i++) {
+    for (size_t i = 0; i < at_life_start.size(); i++) {
         const player_record& q = at_life_start[i];
         EXPECT_EQ(q.lives, 3 - (int)i) << "life " << i;
         EXPECT_EQ(q.health, q.max_health);
         EXPECT_EQ(q.weapon, weapon_none);
-        EXPECT_EQ(q.keys, 0);
+        EXPECT_EQ(q.keys, 0) << "the keys of the checkpoint: none at the level's start";
         EXPECT_EQ(q.score, 700) << "points are kept";
         EXPECT_EQ(q.level, 1);
+        EXPECT_EQ(q.col, at_life_start[0].col) << "back on the start cell";
+        EXPECT_EQ(q.row, at_life_start[0].row);
     }
     EXPECT_EQ(p.lives, 0);
+}
+
+TEST(Lives, EveryLifeStartsAtTheLastCheckpointOnTheLevelAsItsFileHasIt)
+{
+    lives_run run(1, 2);
+    game& g = *run.g;
+    player_record& p = run.hero();
+    start_first_level(g);
+    int32_t cp_col, cp_row, fruit_col, fruit_row;
+    ASSERT_TRUE(find_cell(g, g.tile_table.roles.checkpoint, cp_col, cp_row));
+    ASSERT_TRUE(find_cell(g, g.tile_table.roles.bananas, fruit_col, fruit_row));
+    std::vector<player_record> at_life_start;
+    std::vector<int32_t> checkpoint_cell, fruit_cell;
+    life_clock clock;
+    run.host.on_poll = [&](headless_host&) {
+        if (clock.ticks++ == 0) {
+            at_life_start.push_back(p);
+            checkpoint_cell.push_back(g.level_map.rows[cp_row][cp_col]);
+            fruit_cell.push_back(g.level_map.rows[fruit_row][fruit_col]);
+            if (at_life_start.size() == 1) {
+                // The first life: a key and a banana, then the checkpoint.
+                p.keys = 1;
+                collect_cell(fruit_col, fruit_row, g);
+                collect_cell(cp_col, cp_row, g);
+            }
+        } else if (clock.ticks == 20) {
+            p.health = 0;
+            clock.ticks = 0;
+        }
+    };
+    run_lives(g);
+    ASSERT_EQ(at_life_start.size(), 2u);
+    const player_record& second = at_life_start[1];
+    EXPECT_EQ(second.col, cp_col);
+    bool ground_below = cell_at(g.level_map, g.tile_table, cp_col, cp_row + 1) != g.tile_table.roles.empty_space;
+    EXPECT_EQ(second.row, ground_below ? cp_row - 1 : cp_row);
+    EXPECT_EQ(second.keys, 1) << "the key he had at the checkpoint";
+    EXPECT_EQ(checkpoint_cell[1], g.tile_table.roles.empty_space) << "the checkpoint is used up";
+    EXPECT_EQ(fruit_cell[1], g.tile_table.roles.bananas) << "the banana is back";
+}
+
+TEST(Lives, TheDeathSequenceAnimatesWipesAndTakesALife)
+{
+    struct death_case {
+        const char* what;
+        int row_from_bottom;   // the hero's row: height minus this
+        int frames;
+        int64_t ms;
+    } cases[] = {
+        // The emptied life bar, 128 dying frames 10 ms apart, 84 wipe steps of
+        // 5 ms and a second's rest.
+        { "on the map", 3, 1 + 128 + 84, 128 * 10 + 84 * 5 + 1000 },
+        { "fallen below the map", 0, 1 + 84, 84 * 5 + 1000 },
+    };
+    for (const death_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lives_run run(1, 4);
+        game& g = *run.g;
+        player_record& p = g.player;
+        load_level(1, g);
+        p.row = g.level_map.height - c.row_from_bottom;
+        p.health = 0;
+        p.shown_health = 35;
+        p.weapon = weapon_bomb;
+        p.keys = 3;
+        death_sequence(g);
+        EXPECT_EQ(run.host.frames_presented, c.frames);
+        EXPECT_EQ(run.host.now_ms, c.ms);
+        EXPECT_EQ(p.lives, 3);
+        EXPECT_EQ(p.health, p.max_health);
+        EXPECT_EQ(p.shown_health, 0);
+        EXPECT_EQ(p.weapon, weapon_none);
+        EXPECT_EQ(p.keys, 0);
+        int lit = 0;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++) lit += getpixel(run.host.screen, x, y) != makecol(0, 0, 0);
+        EXPECT_EQ(lit, 0) << "the curtain has closed";
+    }
 }
 
 TEST(Lives, TheFrameLoopStopsWithoutDrawingOnceTheLevelIsDone)
 {
     lives_run run;
     player_record& p = run.hero();
-    p.level = 1;
     load_level(1, *run.g);
     p.health = p.max_health;
     int frames_when_done = -1, ticks = 0;
@@ -97,7 +205,6 @@ TEST(Lives, ATickRunsOncePerUnitOfCreditAndSlowFramesCatchUp)
 {
     lives_run run;
     player_record& p = run.hero();
-    p.level = 1;
     load_level(1, *run.g);
     p.health = p.max_health;
     int64_t stop_at_ms = 2000;
@@ -119,11 +226,11 @@ static void play_the_last_two_levels()
     std::atexit([] {
         if (!finished_ten) std::_Exit(5);
     });
-    lives_run run;
+    lives_run run(9, 2);
     player_record& p = run.hero();
-    p.level = 9;
-    p.lives = 2;
-    load_level(9, *run.g);
+    run.folder.copy_level(1, 9);
+    run.folder.copy_level(1, 10);
+    start_first_level(*run.g);
     life_clock clock;
     run.host.on_poll = [&](headless_host&) {
         if (clock.level != p.level) {
@@ -143,19 +250,14 @@ static void play_the_last_two_levels()
 
 TEST(Lives, TheGameGoesFromLevelNineToTenAndEndsAfterTen)
 {
-    scratch_folder folder;
-    folder.copy_level(1, 9);
-    folder.copy_level(1, 10);
     EXPECT_EXIT(play_the_last_two_levels(), testing::ExitedWithCode(0), "");
 }
 
 TEST(Lives, ADeathOnTheLastLifeEndsTheLoop)
 {
-    lives_run run;
+    lives_run run(1, 1);
     player_record& p = run.hero();
-    p.level = 1;
-    p.lives = 1;
-    load_level(1, *run.g);
+    start_first_level(*run.g);
     int lives_started = 0;
     life_clock clock;
     run.host.on_poll = [&](headless_host&) {

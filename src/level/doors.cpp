@@ -11,7 +11,6 @@
 #include "shell/view.h"
 
 static const double pi = 3.141592654;
-constexpr int last_level = 10;
 constexpr int door_picture_states = 4;   // a wooden door's next state is 4 pictures on
 constexpr int iris_angle_step = 2;
 constexpr int wave_amplitude = 12;

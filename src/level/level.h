@@ -10,6 +10,10 @@
 
 struct game;
 
+// The game's levels are numbered 1 to 10.
+constexpr int first_level = 1;
+constexpr int last_level = 10;
+
 constexpr int message_slots = 50;
 constexpr int door_slots = 200;
 constexpr int level_name_field = 50;

@@ -9,6 +9,7 @@
 #include "effects/weapons.h"
 #include "level/camera.h"
 #include "panel/panel.h"
+#include "save/snapshot.h"
 #include "shell/game.h"
 #include "shell/main_loop.h"
 
@@ -98,8 +99,7 @@ static void save_checkpoint(game& g, int32_t col, int32_t row)
     keep_speed_counter kept;
     // "Saving..." is shown here with show_short_message once text boxes exist.
     set_cell(g.level_map, col, row, g.tile_table.roles.empty_space);
-    // save_snapshot writes the checkpoint with (col, row) as the restart cell
-    // here once the checkpoint files exist.
+    save_snapshot(g.level_map, g.player, g.enemies, g.enemy_kinds, col, row);
     host_rest(250);
 }
 

@@ -1,10 +1,10 @@
 #include "save/progress.h"
 
+#include "level/level.h"
 #include "shell/alerts.h"
 #include "shell/bytes.h"
 #include "shell/files.h"
 
-constexpr int32_t first_level = 1, last_level = 10;
 constexpr int32_t most_lives = 99;
 constexpr int32_t most_points = 99999;
 

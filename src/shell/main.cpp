@@ -23,9 +23,7 @@ int main()
     g.player.level = 1;
     g.player.lives = 5;
     g.player.score = 0;
-    load_level(g.player.level, g);
-    g.player.kills = 0;
-    g.player.score_at_level_start = g.player.score;
+    start_first_level(g);
     run_lives(g);
     return 0;
 }

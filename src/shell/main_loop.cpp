@@ -6,6 +6,8 @@
 #include "assets/datafile_check.h"
 #include "level/level.h"
 #include "render/world.h"
+#include "save/snapshot.h"
+#include "screens/death.h"
 #include "shell/alerts.h"
 #include "shell/display_lost.h"
 #include "shell/game.h"
@@ -87,16 +89,6 @@ void reveal_frame(BITMAP* back_buffer)
     }
 }
 
-// What a death costs: one life, and the hero's health, weapon and keys.
-static void lose_life(player_record& p)
-{
-    p.lives -= 1;
-    p.health = p.max_health;
-    p.shown_health = 0;
-    p.weapon = weapon_none;
-    p.keys = 0;
-}
-
 void run_frames(game& g)
 {
     player_record& p = g.player;
@@ -114,12 +106,32 @@ void run_frames(game& g)
     }
 }
 
+void start_first_level(game& g)
+{
+    player_record& p = g.player;
+    load_level(p.level, g);
+    save_snapshot(g.level_map, p, g.enemies, g.enemy_kinds, p.col, p.row);
+    p.kills = 0;
+    p.score_at_level_start = p.score;
+}
+
+// The goal was reached: on to the next level, checkpointed at its start, or
+// after the last level the ending and the end of the program.
+static void next_level(game& g)
+{
+    player_record& p = g.player;
+    p.level += 1;
+    if (p.level > last_level) exit(0);
+    p.health = 1;
+    load_level(p.level, g);
+    save_snapshot(g.level_map, p, g.enemies, g.enemy_kinds, p.col, p.row);
+}
+
 void run_lives(game& g)
 {
     player_record& p = g.player;
     while (p.lives > 0) {
-        // Until checkpoints are kept, every life starts from the level's start marker.
-        load_level(p.level, g);
+        restore_snapshot(g);
         p.shown_health = 0;
         p.health = p.max_health;
         p.weapon = weapon_none;
@@ -127,14 +139,8 @@ void run_lives(game& g)
         reveal_frame(g.back_buffer);
         speed_counter = 0;
         run_frames(g);
-        if (p.level_done == -1) {
-            p.level += 1;
-            if (p.level > 10) exit(0);
-            p.health = 1;
-            load_level(p.level, g);
-        } else {
-            lose_life(p);
-        }
+        if (p.level_done == -1) next_level(g);
+        else death_sequence(g);
         speed_counter = 0;
     }
 }

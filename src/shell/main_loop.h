@@ -25,5 +25,10 @@ bool run_tick(game& g);
 // drawn after the tick that finished the level).
 void run_frames(game& g);
 
-// Runs lives until none are left or the program ends.
+// The chosen level loaded and checkpointed at its start marker; the level's
+// kills and points start from here.
+void start_first_level(game& g);
+
+// Runs lives until none are left or the program ends: each life starts at
+// the last checkpoint, and ends in a death or with the level's goal.
 void run_lives(game& g);

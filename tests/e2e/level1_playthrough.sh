@@ -9,6 +9,9 @@ LEVEL="$SOURCE_DIR/levels/level1.txt"
 KEYS="$SOURCE_DIR/levels/level1_playthrough.keys"
 [ -x "$RUNNER" ] || fail "no runner at $RUNNER"
 [ -r "$KEYS" ] || fail "no key script at $KEYS"
+# The checkpoint and the vial write the save files: the runs use a copy of the
+# run folder.
+prepare_run_folder
 
 # The vial's cell, read from the map: the legend character of "antidote.bmp"
 # and where that character stands below the "map:" line.
@@ -19,7 +22,7 @@ vial=$(awk '
   END { if (found != 1) exit 1 }' "$LEVEL") || fail "level 1 has no single vial of antidote"
 read -r vial_col vial_row <<< "$vial"
 
-(cd "$GAME_DIR" && "$RUNNER" --level 1 --script "$KEYS" --ticks 2900 --trace) > "$WORK/trace.txt" ||
+(cd "$WORK" && "$RUNNER" --level 1 --script "$KEYS" --ticks 2900 --trace) > "$WORK/trace.txt" ||
   fail "runner failed: $(tail -3 "$WORK/trace.txt")"
 
 # Trace lines: tick col row x_off y_off vx vy flags health. The hero's body
@@ -44,7 +47,7 @@ cat > "$WORK/secret.keys" <<'KEYS'
 732 780 LCONTROL
 870 920 LCONTROL
 KEYS
-(cd "$GAME_DIR" && "$RUNNER" --level 1 --script "$WORK/secret.keys" --ticks 1300 --trace) > "$WORK/secret.txt" ||
+(cd "$WORK" && "$RUNNER" --level 1 --script "$WORK/secret.keys" --ticks 1300 --trace) > "$WORK/secret.txt" ||
   fail "runner failed on the secret: $(tail -3 "$WORK/secret.txt")"
 awk '$1 != "end" && $8 ~ /g/ && $3 * 32 + $5 + 45 == 192 { found = 1 } END { exit !found }' "$WORK/secret.txt" ||
   fail "the spring did not lift the hero onto the secret ledge; he ended at $(tail -1 "$WORK/secret.txt")"

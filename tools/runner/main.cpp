@@ -34,7 +34,9 @@
 // The game draws about one frame per tick, and drawing places the enemies
 // that come into view and makes waterfalls splash; the runner does the same
 // once before every tick, whether or not it saves a picture. Sequences that
-// would wait for the player (pause, text boxes) run on the headless host.
+// would wait for the player (pause, text boxes) run on the headless host and
+// get Enter at once. A checkpoint and the level's goal write the save files
+// into the working folder, as in the game.
 #include <allegro.h>
 
 #include <cerrno>
@@ -240,6 +242,9 @@ int main(int argc, char** argv)
     srand(o.seed);
 
     headless_host host;
+    // A sequence that waits for the player (a talk block, the level summary)
+    // gets Enter at once.
+    host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
     install_headless_host(host);
     player_record& p = g->player;
     int tick = 0, placed = 0;
