@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "effects/pool.h"
+#include "effects/projectiles.h"
 #include "effects/weapons.h"
 #include "level/camera.h"
 #include "shell/game.h"

@@ -97,11 +97,3 @@ void hurt_player(int direction, int damage, int invulnerable, player_record& p, 
     p.cartwheel = 0;
     redraw_panel(panel_life_bar, status_panel, rle, p, cam, t);
 }
-
-void update_projectile(int e, game& g)
-{
-    // Projectiles take their flight, their hits on walls, crates, switch
-    // blocks, enemies and the hero here once the weapons are in the game.
-    (void)e;
-    (void)g;
-}

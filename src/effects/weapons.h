@@ -44,7 +44,3 @@ void break_crate(int32_t col, int32_t row, int32_t cell, level_map_record& map, 
 // invulnerable for a while. The main loop notices a death.
 void hurt_player(int direction, int damage, int invulnerable, player_record& p, BITMAP* status_panel,
                  const camera_record& cam, RLE_SPRITE* const rle[], const tile_table_record& t);
-
-// One tick of a flying projectile (bomb, blast, spear, lightning, falling
-// icicle) in effect slot e.
-void update_projectile(int e, game& g);

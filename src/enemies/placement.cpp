@@ -1,5 +1,6 @@
 #include "enemies/placement.h"
 
+#include "enemies/rules.h"
 #include "level/camera.h"
 #include "shell/alerts.h"
 #include "shell/game.h"
@@ -45,13 +46,15 @@ void place_enemy(int32_t col, int32_t row, int32_t cell, game& g)
     e.y_off = resting_y_off(kind.height);
     e.facing = screen_x(col, 0.0, g.camera) > screen_x(g.player.col, g.player.x_off, g.camera) ? facing_left : facing_right;
     e.vx = e.facing == facing_left ? -kind.speed : kind.speed;
-    switch (k) {
-    case 2: case 3: case 4: case 5: case 6: case 7: case 11: case 12: e.vy = 0.075; break;
-    case 9: e.vx = -1.5; e.vy = 4.0; break;
-    default: e.vy = 0.0; break;
+    const enemy_rules& rules = rules_of(k);
+    e.vy = rules.gravity ? 0.075 : 0.0;
+    if (rules.toward_hero == hero_rule::wrap) {
+        // The ghost drifts in falling down and to the left, whichever way it faces.
+        e.vx = -1.5;
+        e.vy = 4.0;
     }
-    bool water = k == 1 || k == 10;
-    set_cell(g.level_map, col, row, water ? g.tile_table.roles.water_middle : g.tile_table.roles.empty_space);
+    const role_slots& roles = g.tile_table.roles;
+    set_cell(g.level_map, col, row, rules.lives_in_water ? roles.water_middle : roles.empty_space);
 }
 
 void place_enemies_in_rect(int32_t first_col, int32_t first_row, int32_t last_col, int32_t last_row, game& g)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "effects/pool.h"
+#include "effects/projectiles.h"
 #include "level/camera.h"
 #include "level/doors.h"
 #include "player/movement.h"
@@ -103,13 +104,6 @@ static void reconfigure_joystick(game& g)
 static void pause_the_game(game& g)
 {
     pause_game(g.back_buffer, g.controls, g.game_font);
-}
-
-static void fire_the_weapon(game& g)
-{
-    // fire_weapon throws a bomb, fires the gun or throws the spear here once
-    // weapons exist.
-    (void)g;
 }
 
 static void read_global_keys(game& g)
@@ -267,7 +261,7 @@ static void read_fire(game& g)
 {
     const player_record& p = g.player;
     if (!pressed_once(control_held(g, KEY_ALT, control_fire), g.controls.fire_latch)) return;
-    if (p.in_water != -1 && p.in_cannon != -1 && p.weapon >= weapon_bomb && p.weapon <= weapon_spear) fire_the_weapon(g);
+    if (p.in_water != -1 && p.in_cannon != -1 && p.weapon >= weapon_bomb && p.weapon <= weapon_spear) fire_weapon(g);
 }
 
 static void read_cartwheel(game& g)

@@ -1,5 +1,6 @@
 // The order of one logic tick.
 #include "effects/update.h"
+#include "enemies/movement.h"
 #include "input/controls.h"
 #include "panel/panel.h"
 #include "player/cell_step.h"
@@ -16,8 +17,7 @@ bool run_tick(game& g)
     player_cell_step(g);
     if (g.player.health <= 0) return false;
     update_player(g);
-    // update_enemies moves, hurts and animates the live enemies here once
-    // enemies move.
+    update_enemies(g);
     if (g.player.health <= 0) return false;
     update_effects(g);
     age_effects(g);
