@@ -4,6 +4,8 @@
 #include "assets/sprites.h"
 #include "assets/tiles.h"
 #include "level/level.h"
+#include "screens/title.h"
+#include "shell/alerts.h"
 #include "shell/game.h"
 #include "shell/main_loop.h"
 #include "shell/view.h"
@@ -19,10 +21,10 @@ int main()
     LOCK_VARIABLE(speed_counter);
     LOCK_FUNCTION(timer_tick);
     install_int_ex(timer_tick, BPS_TO_TIMER(105));
-    // A new game: level 1 with five lives.
-    g.player.level = 1;
-    g.player.lives = 5;
-    g.player.score = 0;
+    // The player starts a new game or continues: the level, lives and score.
+    if (!title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map)) {
+        fatal_message("Could not load the title screen!");
+    }
     start_first_level(g);
     run_lives(g);
     return 0;

@@ -20,7 +20,7 @@ cleanup() {
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
   fi
-  rm -rf "$WORK"
+  rm -rf "$WORK" "$WORK-wait.png"
 }
 trap cleanup EXIT
 
@@ -64,6 +64,36 @@ press() {
   local w=$1; shift
   xdotool windowfocus --sync "$w" 2>/dev/null || true
   for k in "$@"; do xdotool keydown "$k"; sleep 0.15; xdotool keyup "$k"; sleep 0.1; done
+}
+
+# Waits up to 15 s for the window to show a picture (not a black screen);
+# the screenshots it takes stay out of the run folder.
+wait_for_picture() {
+  for _ in $(seq 75); do
+    screenshot "$WORK-wait.png"
+    awk "BEGIN { exit !($(brightness "$WORK-wait.png") > 0.05) }" && return 0
+    sleep 0.2
+  done
+  fail "the window stayed black"
+}
+
+# Once the title menu shows, Return on the first entry starts a new game;
+# the wipe and the reveal take about a second each.
+start_new_game() {
+  wait_for_picture
+  sleep 0.3
+  press "$1" Return
+  sleep 2.5
+}
+
+# F2 writes "screenshot.bmp", then ESC ends the game with exit code 0.
+f2_then_escape() {
+  press "$1" F2
+  sleep 0.3
+  [ -s "$WORK/screenshot.bmp" ] || fail "F2 wrote no screenshot.bmp"
+  press "$1" Escape
+  wait_exit 10
+  [ "$code" = 0 ] || fail "exit code $code after ESC"
 }
 
 # True once the game has ended; then code holds its exit code.

@@ -7,7 +7,7 @@ start_x
 before=$(cd "$WORK" && find . -type f | sort)
 start_game
 w=$(game_window) || fail "no game window appeared; stderr: $(cat "$WORK/stderr.log")"
-sleep 4   # the checkerboard reveal takes about a second
+start_new_game "$w"
 screenshot "$WORK/level1.png"
 b=$(brightness "$WORK/level1.png")
 awk "BEGIN { exit !($b > 0.05) }" || fail "the screen is black (mean brightness $b)"

@@ -6,7 +6,7 @@ prepare_run_folder
 start_x
 start_game
 w=$(game_window) || fail "no game window appeared; stderr: $(cat "$WORK/stderr.log")"
-sleep 3
+start_new_game "$w"
 screenshot "$WORK/before.png"
 xdotool windowfocus --sync "$w" 2>/dev/null || true
 xdotool keydown Right; sleep 3; xdotool keyup Right   # far enough that the camera scrolls
@@ -14,10 +14,5 @@ sleep 0.3
 screenshot "$WORK/after.png"
 diff=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
 [ "${diff%% *}" -gt 20000 ] 2>/dev/null || fail "holding Right changed only ${diff} pixels"
-press "$w" F2
-sleep 0.3
-[ -s "$WORK/screenshot.bmp" ] || fail "F2 wrote no screenshot.bmp"
-press "$w" Escape
-wait_exit 10
-[ "$code" = 0 ] || fail "exit code $code after ESC"
+f2_then_escape "$w"
 echo "ok: walking changed $diff pixels, F2 wrote a screenshot, ESC gave 0"

@@ -93,36 +93,54 @@ static BITMAP* title()
     return b;
 }
 
+// Menu text at the font's own size with a dark outline and a drop shadow,
+// so that entries 20 pixels apart keep clear gaps between their lines (the
+// font's caps are 9 pixels tall, its descenders 3).
+static void menu_text(BITMAP* b, int x, int y, const char* text)
+{
+    font_text(b, x + 2, y + 2, text, pcol(ink), 1);
+    outlined_text(b, x, y, text, white, ink, 1);
+}
+
+// The pointer's middle row for an entry, as the game places it
+// (160 + 20 x entry, 16 pixels high), and the column the entries start at.
+static int entry_middle(int entry)
+{
+    return 160 + 20 * entry + 8;
+}
+static const int entry_x = 122;
+
 static BITMAP* menu()
 {
     BITMAP* b = dusk_scene();
     logo(b, 84);
     static const char* const entries[4] = {"New Game", "Continue", "How to Play", "Quit"};
     // A dark plate behind the entries, with a lit top-left rim.
-    box(b, 88, 170, 310, 258, navy);
-    dither_rect(b, 88, 170, 310, 258, pcol(navy), pcol(ink));
-    rect(b, 88, 170, 310, 258, pcol(slate_dark));
-    hline(b, 89, 171, 309, pcol(slate)), vline(b, 89, 171, 257, pcol(slate));
-    // Each entry's text is centred on the pointer's middle row (y 188, 208, ...).
-    for (int i = 0; i < 4; i++) {
-        int cy = 180 + 20 * i + 8, y = cy - 11;
-        outlined_text(b, 120, y, entries[i], white, ink, 2);
-    }
+    int top = entry_middle(1) - 16, bottom = entry_middle(4) + 16;
+    box(b, 88, top, 210, bottom, navy);
+    dither_rect(b, 88, top, 210, bottom, pcol(navy), pcol(ink));
+    rect(b, 88, top, 210, bottom, pcol(slate_dark));
+    hline(b, 89, top + 1, 209, pcol(slate)), vline(b, 89, top + 1, bottom - 1, pcol(slate));
+    // Each entry's caps are centred on the pointer's middle row.
+    for (int i = 0; i < 4; i++) menu_text(b, entry_x, entry_middle(i + 1) - 4 - 1, entries[i]);
     hero(b, "player left 1.bmp", 480, 190, 3);
     vial(b, 560, 260, 2);
     return b;
 }
 
-// A small sword pointing right.
+// A small sword pointing right at the entry: pommel, grip, cross-guard and a
+// three-pixel blade with a lit edge, 18 x 16 with the blade on rows 7 to 9.
 static BITMAP* pointer()
 {
     BITMAP* b = new_canvas(18, 16);
-    box(b, 1, 6, 3, 9, brown_light);
-    box(b, 4, 3, 5, 12, yellow);
-    box(b, 6, 6, 14, 9, grey_light);
-    hline(b, 6, 6, 14, pcol(white));
-    hline(b, 6, 9, 14, pcol(grey));
-    put(b, 15, 7, grey_light), put(b, 15, 8, grey), put(b, 16, 7, white);
+    box(b, 1, 7, 2, 9, yellow);
+    box(b, 3, 7, 4, 9, brown_light);
+    box(b, 5, 3, 6, 13, yellow);
+    box(b, 7, 7, 14, 9, grey_light);
+    hline(b, 7, 7, 14, pcol(white));
+    hline(b, 7, 9, 14, pcol(grey));
+    put(b, 15, 8, white), put(b, 15, 7, grey_light), put(b, 15, 9, grey);
+    put(b, 16, 8, grey_light);
     ink_outline(b);
     return b;
 }
