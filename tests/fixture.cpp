@@ -169,3 +169,19 @@ int temp_folder::entries() const
     closedir(d);
     return n;
 }
+
+bool find_cell(const game& g, int32_t value, int32_t& col, int32_t& row)
+{
+    for (row = 0; row < g.level_map.height; row++)
+        for (col = 0; col < g.level_map.width; col++)
+            if (g.level_map.rows[row][col] == value) return true;
+    return false;
+}
+
+int lit_pixels(BITMAP* b, int x1, int y1, int x2, int y2)
+{
+    int n = 0;
+    for (int y = y1; y < y2; y++)
+        for (int x = x1; x < x2; x++) n += getpixel(b, x, y) != makecol(0, 0, 0);
+    return n;
+}

@@ -21,6 +21,12 @@ int32_t sprite_index(const std::string& name);
 // otherwise). The map owns new rows; the level name is "Test".
 void set_map(game& g, const std::vector<std::string>& rows, const std::map<char, std::string>& legend);
 
+// The first cell of the map holding value, row by row; false when none does.
+bool find_cell(const game& g, int32_t value, int32_t& col, int32_t& row);
+
+// How many pixels of the rectangle (x2, y2 excluded) are not black.
+int lit_pixels(BITMAP* b, int x1, int y1, int x2, int y2);
+
 // Reads a file of the working directory into bytes ("" when missing).
 std::string file_bytes(const std::string& path);
 

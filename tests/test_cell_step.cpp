@@ -6,6 +6,7 @@
 #include "hero_helpers.h"
 #include "player/cell_step.h"
 #include "save/snapshot.h"
+#include "shell/headless_host.h"
 #include "shell/main_loop.h"
 
 namespace {
@@ -39,6 +40,22 @@ int active_effects(const game& g, int32_t sprite)
         if (e.active == -1 && e.sprite == sprite) n++;
     return n;
 }
+
+// The checkpoint's message, talk blocks and the level summary are shown on
+// a headless screen, and every wait for a key gets Enter at once.
+struct sequence_host {
+    headless_host host;
+    int waits = 0;
+    sequence_host()
+    {
+        host.on_idle = [this](headless_host& h) {
+            waits++;
+            press_key_now(h, KEY_ENTER, 20);
+        };
+        install_headless_host(host);
+    }
+    ~sequence_host() { remove_headless_host(host); }
+};
 
 }  // namespace
 
@@ -513,11 +530,13 @@ TEST(CellStep, CollectingItems)
         { "spear.bmp", 1, 20, 5, 0, 150, 3, 1, 5, 0, 150, 0, true },
         { "spear.bmp", 3, 1, 5, 0, 150, 3, 1, 5, 0, 150, 0, false },
         // A checkpoint empties its cell, so the counters are capped after it;
-        // the antidote leaves its cell and the counters as they were.
+        // the antidote leaves its cell and the counters as they were, but
+        // ends the level (health 0 ends the frame loop).
         { "checkpoint.bmp", 0, 0, 120, 100020, 170, 0, 0, 99, 99999, 150, 0, true },
-        { "antidote.bmp", 0, 0, 120, 100020, 170, 0, 0, 120, 100020, 170, 0, false },
+        { "antidote.bmp", 0, 0, 120, 100020, 170, 0, 0, 120, 100020, 0, 0, false },
     };
-    scratch_folder folder;   // the checkpoint writes its files
+    scratch_folder folder;   // the checkpoint and the vial write their files
+    sequence_host host;
     for (const item_case& c : cases) {
         auto g = hero_game(blank(6, 4), 0, 0, 0.0, 0.0);
         player_record& p = g->player;
@@ -566,6 +585,7 @@ TEST(CellStep, AirBubbleRefillsAndReleasesBubbles)
 TEST(CellStep, ItemsAreTakenByTouchAndCheckpointsFromTheSide)
 {
     scratch_folder folder;
+    sequence_host host;
     auto g = hero_game(with_cells(blank(6, 4), { { 2, 2, 'b' }, { 3, 1, 'K' } }), 2, 1, 12.0, 19.0);
     player_record& p = g->player;
     g->level_map.rows[2][2] = legend_cell('b');
@@ -580,6 +600,8 @@ TEST(CellStep, ItemsAreTakenByTouchAndCheckpointsFromTheSide)
     EXPECT_EQ(saved.col, 3);
     EXPECT_EQ(saved.row, 1);
     EXPECT_EQ(speed_counter, 17);   // the pause while saving is not made up
+    EXPECT_EQ(host.host.now_ms, 250);
+    EXPECT_GT(host.host.frames_presented, 0) << "\"Saving...\" was shown";
     EXPECT_TRUE(may_move(p, 3));
 
     auto inside = hero_game(with_cells(blank(6, 4), { { 2, 2, 'K' } }), 2, 1, 0.0, 19.0);
@@ -604,3 +626,27 @@ TEST(CellStep, WaterfallsPushUnlessSwimming)
     EXPECT_EQ(swimming->player.in_water, -1);
     EXPECT_EQ(swimming->player.in_waterfall, 0);
 }
+
+TEST(CellStep, HeadingATalkBlockShowsItsMessagesOneAfterAnother)
+{
+    sequence_host host;
+    auto g = hero_game(with_cells(blank(6, 5), { { 2, 0, 'T' } }), 2, 1, 0.0, 0.5);
+    level_map_record& m = g->level_map;
+    const char* texts[] = { "First", "Elsewhere", "Second" };
+    const int cols[] = { 2, 4, 2 };
+    for (int k = 0; k < 3; k++) {
+        m.message_col[k] = cols[k];
+        m.message_row[k] = 0;
+        m.message_text[k] = expand_message(texts[k], g->player, m);
+    }
+    m.message_count = 3;
+    g->player.vy = -1.0;
+    speed_counter = 5;
+    host.host.credit_by_time = true;
+    probe_and_step(*g);
+    EXPECT_EQ(host.waits, 2) << "the two messages of this block, each waiting for a key";
+    EXPECT_GT(host.host.now_ms, 100) << "the boxes open and type";
+    EXPECT_EQ(speed_counter, 5) << "reading time is not made up";
+    EXPECT_EQ(g->player.vy, 0.0) << "he still bumps his head";
+}
+

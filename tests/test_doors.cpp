@@ -326,10 +326,7 @@ TEST(Doors, TheIrisClosesToBlackAndOpensOnThePicture)
     iris_transition(b, 320, 240, 1, 5, 4, +1);
     EXPECT_EQ(run.host.frames_presented, 113) << "one frame a ring";
     EXPECT_EQ(run.host.now_ms, 113 * 5);
-    int lit = 0;
-    for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 640; x++) lit += getpixel(b, x, y) != makecol(0, 0, 0);
-    EXPECT_LE(lit, 9) << "only the hero's middle may stay";
+    EXPECT_LE(lit_pixels(b, 0, 0, 640, 480), 9) << "only the hero's middle may stay";
 
     blit(picture, b, 0, 0, 0, 0, 640, 480);
     iris_transition(b, 320, 240, 1, 5, 4, -1);
@@ -349,8 +346,5 @@ TEST(Doors, TheWaveWipeCoversTheScreenInEightyFourSteps)
     wave_wipe(b, 5, 6);
     EXPECT_EQ(run.host.frames_presented, 84);
     EXPECT_EQ(run.host.now_ms, 84 * 5);
-    int lit = 0;
-    for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 640; x++) lit += getpixel(run.host.screen, x, y) != makecol(0, 0, 0);
-    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(lit_pixels(run.host.screen, 0, 0, 640, 480), 0);
 }

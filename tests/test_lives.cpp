@@ -4,6 +4,8 @@
 // hazards and the vial. Every run has its own folder for the save files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fixture.h"
 #include "level/camera.h"
 #include "level/level.h"
@@ -32,6 +34,16 @@ struct lives_run {
     }
     ~lives_run() { remove_headless_host(host); }
     player_record& hero() { return g->player; }
+    // Runs f at the start of every logic tick of play. The keyboard is also
+    // polled while the summary, the ending and "Game Over!" wait for a key;
+    // those polls are passed over.
+    void on_tick(std::function<void(headless_host&)> f)
+    {
+        host.on_poll = [this, f](headless_host& h) {
+            const player_record& p = g->player;
+            if (p.lives > 0 && p.level_done != -1 && p.health > 0) f(h);
+        };
+    }
 };
 
 // Ticks of the life now running (the hook counts them itself: tick_count
@@ -40,14 +52,6 @@ struct life_clock {
     int ticks = 0;
     int level = -1;
 };
-
-bool find_cell(const game& g, int32_t value, int32_t& col, int32_t& row)
-{
-    for (row = 0; row < g.level_map.height; row++)
-        for (col = 0; col < g.level_map.width; col++)
-            if (g.level_map.rows[row][col] == value) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -75,7 +79,7 @@ TEST(Lives, ADeathCostsOneLifeAndTheHerosHealthWeaponAndKeys)
     start_first_level(*run.g);
     std::vector<player_record> at_life_start;
     life_clock clock;
-    run.host.on_poll = [&](headless_host&) {
+    run.on_tick([&](headless_host&) {
         if (clock.ticks++ == 0) {
             at_life_start.push_back(p);
             // During the life he picks up a gun and two keys, and is hurt.
@@ -87,7 +91,7 @@ TEST(Lives, ADeathCostsOneLifeAndTheHerosHealthWeaponAndKeys)
             p.health = 0;   // then a hazard takes the rest
             clock.ticks = 0;
         }
-    };
+    });
     run_lives(*run.g);
     ASSERT_EQ(at_life_start.size(), 3u) << "three lives, three deaths";
     for (size_t i = 0; i < at_life_start.size(); i++) {
@@ -116,7 +120,7 @@ TEST(Lives, EveryLifeStartsAtTheLastCheckpointOnTheLevelAsItsFileHasIt)
     std::vector<player_record> at_life_start;
     std::vector<int32_t> checkpoint_cell, fruit_cell;
     life_clock clock;
-    run.host.on_poll = [&](headless_host&) {
+    run.on_tick([&](headless_host&) {
         if (clock.ticks++ == 0) {
             at_life_start.push_back(p);
             checkpoint_cell.push_back(g.level_map.rows[cp_row][cp_col]);
@@ -131,7 +135,7 @@ TEST(Lives, EveryLifeStartsAtTheLastCheckpointOnTheLevelAsItsFileHasIt)
             p.health = 0;
             clock.ticks = 0;
         }
-    };
+    });
     run_lives(g);
     ASSERT_EQ(at_life_start.size(), 2u);
     const player_record& second = at_life_start[1];
@@ -175,10 +179,7 @@ TEST(Lives, TheDeathSequenceAnimatesWipesAndTakesALife)
         EXPECT_EQ(p.shown_health, 0);
         EXPECT_EQ(p.weapon, weapon_none);
         EXPECT_EQ(p.keys, 0);
-        int lit = 0;
-        for (int y = 0; y < 480; y++)
-            for (int x = 0; x < 640; x++) lit += getpixel(run.host.screen, x, y) != makecol(0, 0, 0);
-        EXPECT_EQ(lit, 0) << "the curtain has closed";
+        EXPECT_EQ(lit_pixels(run.host.screen, 0, 0, 640, 480), 0) << "the curtain has closed";
     }
 }
 
@@ -189,12 +190,12 @@ TEST(Lives, TheFrameLoopStopsWithoutDrawingOnceTheLevelIsDone)
     load_level(1, *run.g);
     p.health = p.max_health;
     int frames_when_done = -1, ticks = 0;
-    run.host.on_poll = [&](headless_host& h) {
+    run.on_tick([&](headless_host& h) {
         if (++ticks < 50) return;
         p.level_done = -1;   // what touching the vial does
         p.health = 0;
         frames_when_done = h.frames_presented;
-    };
+    });
     run_frames(*run.g);
     EXPECT_GT(frames_when_done, 0) << "frames were drawn while the level ran";
     EXPECT_EQ(run.host.frames_presented, frames_when_done) << "no frame after the tick that finished the level";
@@ -208,9 +209,9 @@ TEST(Lives, ATickRunsOncePerUnitOfCreditAndSlowFramesCatchUp)
     load_level(1, *run.g);
     p.health = p.max_health;
     int64_t stop_at_ms = 2000;
-    run.host.on_poll = [&](headless_host& h) {
+    run.on_tick([&](headless_host& h) {
         if (h.now_ms >= stop_at_ms) p.health = 0;
-    };
+    });
     run_frames(*run.g);
     // 105 ticks a second of virtual time, whatever the frame rate.
     EXPECT_NEAR(run.g->tick_count, 210, 2);
@@ -232,7 +233,7 @@ static void play_the_last_two_levels()
     run.folder.copy_level(1, 10);
     start_first_level(*run.g);
     life_clock clock;
-    run.host.on_poll = [&](headless_host&) {
+    run.on_tick([&](headless_host&) {
         if (clock.level != p.level) {
             if (p.level < 9 || p.level > 10) std::_Exit(3);
             clock.level = p.level;
@@ -243,7 +244,7 @@ static void play_the_last_two_levels()
             p.health = 0;
             finished_ten = p.level == 10;
         }
-    };
+    });
     run_lives(*run.g);
     std::_Exit(4);
 }
@@ -260,14 +261,18 @@ TEST(Lives, ADeathOnTheLastLifeEndsTheLoop)
     start_first_level(*run.g);
     int lives_started = 0;
     life_clock clock;
-    run.host.on_poll = [&](headless_host&) {
+    run.on_tick([&](headless_host&) {
         if (clock.ticks++ == 0) lives_started++;
         if (clock.ticks == 10) {
             p.health = 0;
             clock.ticks = 0;
         }
-    };
+    });
     run_lives(*run.g);
     EXPECT_EQ(lives_started, 1);
     EXPECT_EQ(p.lives, 0);
+    // After the curtain, "Game Over!" is the only thing on the screen.
+    int lit = lit_pixels(run.host.screen, 0, 0, 640, 480);
+    EXPECT_GT(lit, 50);
+    EXPECT_EQ(lit_pixels(run.host.screen, 240, 200, 400, 280), lit);
 }

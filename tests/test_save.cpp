@@ -16,15 +16,6 @@
 
 namespace {
 
-// The first cell holding value, row by row.
-bool find_cell(const game& g, int32_t value, int32_t& col, int32_t& row)
-{
-    for (row = 0; row < g.level_map.height; row++)
-        for (col = 0; col < g.level_map.width; col++)
-            if (g.level_map.rows[row][col] == value) return true;
-    return false;
-}
-
 void save_here(game& g, int32_t col, int32_t row)
 {
     save_snapshot(g.level_map, g.player, g.enemies, g.enemy_kinds, col, row);

@@ -10,8 +10,11 @@
 #include "level/camera.h"
 #include "panel/panel.h"
 #include "save/snapshot.h"
+#include "screens/summary.h"
+#include "screens/text.h"
 #include "shell/game.h"
 #include "shell/main_loop.h"
+#include "shell/view.h"
 
 static bool is_solid(int a)
 {
@@ -97,17 +100,10 @@ static void release_collected_bubbles(game& g, int32_t col, int32_t row)
 static void save_checkpoint(game& g, int32_t col, int32_t row)
 {
     keep_speed_counter kept;
-    // "Saving..." is shown here with show_short_message once text boxes exist.
+    show_short_message(g.back_buffer, g.game_font, "Saving...");
     set_cell(g.level_map, col, row, g.tile_table.roles.empty_space);
     save_snapshot(g.level_map, g.player, g.enemies, g.enemy_kinds, col, row);
     host_rest(250);
-}
-
-static void reach_level_goal(game& g)
-{
-    // level_complete runs here once the level-complete screen exists: it sets
-    // level_done, shows the tally, writes the progress file and ends the level.
-    (void)g;
 }
 
 void collect_cell(int32_t col, int32_t row, game& g)
@@ -145,7 +141,7 @@ void collect_cell(int32_t col, int32_t row, game& g)
         cap_counters(p);
         return;
     } else if (cell == r.antidote) {
-        reach_level_goal(g);
+        level_complete(g);
         return;
     } else {
         return;
@@ -296,14 +292,16 @@ void touch_overlap_cells(game& g, cell_step_state& s)
 
 // ---- cells about to be entered ----------------------------------------------
 
+// Every message of the level whose talk block is (col, row), one box after
+// another; the reading time is not made up afterwards.
 static void show_talk_messages(game& g, int32_t col, int32_t row)
 {
-    // Every message of the level whose cell is (col, row) is shown here with
-    // show_text_centered, half the screen wide, once text boxes exist; the
-    // reading time is then kept out of speed_counter.
-    (void)g;
-    (void)col;
-    (void)row;
+    keep_speed_counter kept;
+    const level_map_record& m = g.level_map;
+    for (int k = 0; k < m.message_count && k < message_slots; k++) {
+        if (m.message_col[k] != col || m.message_row[k] != row) continue;
+        show_text_centered(g.back_buffer, g.game_font, view_w() / 2, true, true, m.message_text[k]);
+    }
 }
 
 // Head against a ceiling: special blocks react, a corner nudges the hero

@@ -8,6 +8,7 @@
 #include "render/world.h"
 #include "save/snapshot.h"
 #include "screens/death.h"
+#include "screens/ending.h"
 #include "shell/alerts.h"
 #include "shell/display_lost.h"
 #include "shell/game.h"
@@ -121,7 +122,10 @@ static void next_level(game& g)
 {
     player_record& p = g.player;
     p.level += 1;
-    if (p.level > last_level) exit(0);
+    if (p.level > last_level) {
+        ending_sequence(g.back_buffer, g.game_font);
+        exit(0);
+    }
     p.health = 1;
     load_level(p.level, g);
     save_snapshot(g.level_map, p, g.enemies, g.enemy_kinds, p.col, p.row);
@@ -143,4 +147,5 @@ void run_lives(game& g)
         else death_sequence(g);
         speed_counter = 0;
     }
+    game_over(g.back_buffer, g.game_font);
 }

@@ -29,6 +29,7 @@ void run_frames(game& g);
 // kills and points start from here.
 void start_first_level(game& g);
 
-// Runs lives until none are left or the program ends: each life starts at
-// the last checkpoint, and ends in a death or with the level's goal.
+// Runs lives until none are left ("Game Over!") or the game is finished (the
+// ending, then exit code 0): each life starts at the last checkpoint, and
+// ends in a death or with the level's goal.
 void run_lives(game& g);

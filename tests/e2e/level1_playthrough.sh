@@ -27,7 +27,8 @@ read -r vial_col vial_row <<< "$vial"
 
 # Trace lines: tick col row x_off y_off vx vy flags health. The hero's body
 # is 20 x 45 pixels from (col*32 + x_off, row*32 + y_off).
-dead=$(awk '$1 != "end" && $9 <= 0 { print $1; exit }' "$WORK/trace.txt")
+# Reaching the vial ends the level with health 0 and the flag v.
+dead=$(awk '$1 != "end" && $9 <= 0 && $8 !~ /v/ { print $1; exit }' "$WORK/trace.txt")
 [ -z "$dead" ] || fail "the hero died at tick $dead"
 touch=$(awk -v vc="$vial_col" -v vr="$vial_row" '
   $1 != "end" {
@@ -35,6 +36,11 @@ touch=$(awk -v vc="$vial_col" -v vr="$vial_row" '
     if (x < vc * 32 + 32 && x + 20 > vc * 32 && y < vr * 32 + 32 && y + 45 > vr * 32) { print $1; exit }
   }' "$WORK/trace.txt")
 [ -n "$touch" ] || fail "the hero never touched the vial at ($vial_col,$vial_row); he ended at $(tail -1 "$WORK/trace.txt")"
+tail -1 "$WORK/trace.txt" | awk '{ exit !($9 ~ /v/) }' || fail "the level did not end at the vial"
+# The checkpoint on the way and the summary wrote their files: the progress
+# file holds level 2 and five lives.
+[ "$(stat -c %s "$WORK/save1.dat")" = 448 ] || fail "no checkpoint file"
+[ "$(od -An -td4 -N8 "$WORK/save3.dat" | tr -s ' ')" = " 2 5" ] || fail "progress file: $(od -An -td4 "$WORK/save3.dat")"
 
 # The secret: up the hill, onto the one-way ledge and the roof, where the
 # spring throws him through the ledge above; he lands on it with his feet
@@ -51,4 +57,4 @@ KEYS
   fail "runner failed on the secret: $(tail -3 "$WORK/secret.txt")"
 awk '$1 != "end" && $8 ~ /g/ && $3 * 32 + $5 + 45 == 192 { found = 1 } END { exit !found }' "$WORK/secret.txt" ||
   fail "the spring did not lift the hero onto the secret ledge; he ended at $(tail -1 "$WORK/secret.txt")"
-echo "ok: the hero touched the vial at ($vial_col,$vial_row) on tick $touch with health left, and the spring reaches the secret"
+echo "ok: the hero touched the vial at ($vial_col,$vial_row) on tick $touch with health left, the level ended with level 2 saved, and the spring reaches the secret"

@@ -5,12 +5,14 @@
 //
 //   tenvials_review <output folder>
 //   tenvials_review --levels <output folder>
+//   tenvials_review --screens <output folder>
 //
 // It writes contact-sheet.png (every picture of the sprite list at 2x,
 // labelled) and themes.png (one small scene per level theme, drawn by the
 // game's own draw_world), plus the ten full-size scenes as theme-<name>.png.
 // With --levels it writes levelN.png instead: each level of the game folder
-// as a whole, at half size.
+// as a whole, at half size. With --screens it writes the level summary, the
+// ending and "Game Over!" as level-summary.png, ending.png and game-over.png.
 #include <allegro.h>
 #include <loadpng.h>
 
@@ -20,6 +22,7 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "assets/datafile_check.h"
 #include "assets/sprites.h"
 #include "assets/tiles.h"
 #include "review.h"
@@ -62,8 +65,10 @@ std::string write_png(BITMAP* b, const std::string& path)
 int main(int argc, char** argv)
 {
     bool levels = argc == 3 && std::string(argv[1]) == "--levels";
-    if (argc != 2 && !levels) {
-        std::fprintf(stderr, "usage: tenvials_review [--levels] <output folder>   (run from the game folder)\n");
+    bool screens = argc == 3 && std::string(argv[1]) == "--screens";
+    if (argc != 2 && !levels && !screens) {
+        std::fprintf(stderr,
+                     "usage: tenvials_review [--levels | --screens] <output folder>   (run from the game folder)\n");
         return 2;
     }
     std::string dir = argv[argc - 1];
@@ -85,6 +90,15 @@ int main(int argc, char** argv)
     if (!read_whole_file("sprlst", list)) return fail("cannot read \"sprlst\" (run from the game folder)");
     names.lines = split_list_lines(list);
 
+    if (screens) {
+        std::string font_err;
+        g->game_font = load_checked_font("font.dat", font_err);
+        if (!g->game_font) return fail(font_err);
+        std::string err = write_sequence_screens(*g, dir);
+        if (!err.empty()) return fail(err);
+        std::printf("tenvials_review: wrote the level summary, the ending and game over to %s\n", dir.c_str());
+        return 0;
+    }
     if (levels) {
         std::string err = write_level_maps(*g, dir);
         if (!err.empty()) return fail(err);

@@ -28,6 +28,10 @@ std::string write_contact_sheet(const game& g, const sprite_names& names, const 
 // levelN.png for every level of the game folder: the whole map at half size.
 std::string write_level_maps(game& g, const std::string& dir);
 
+// level-summary.png, ending.png and game-over.png: the screens between
+// levels, as the headless host shows them when they wait for a key.
+std::string write_sequence_screens(game& g, const std::string& dir);
+
 // themes.png: the ten theme scenes, each at half size, two columns by five
 // rows; the full-size scenes go beside it as theme-<name>.png.
 std::string write_theme_scenes(game& g, const sprite_names& names, const std::string& dir);

@@ -28,7 +28,7 @@
 //
 // flags lists the hero's set flags by letter: g on ground, f falling,
 // j jumping, i on ice, w in water, c in cannon, k climbing, a at climbable,
-// r cartwheel. With --frames-every K the world is drawn every K ticks (and
+// r cartwheel, v level done (the vial's summary sets health 0). With --frames-every K the world is drawn every K ticks (and
 // at tick 0) and saved as DIR/frame_NNNNN.bmp.
 //
 // The game draws about one frame per tick, and drawing places the enemies
@@ -177,6 +177,7 @@ static std::string hero_flags(const player_record& p)
     if (p.climbing == -1) f += 'k';
     if (p.at_climbable == -1) f += 'a';
     if (p.cartwheel > 0) f += 'r';
+    if (p.level_done == -1) f += 'v';
     return f.empty() ? "-" : f;
 }
 
@@ -234,6 +235,7 @@ int main(int argc, char** argv)
 
     auto g = std::make_unique<game>();
     bring_up_allegro(*g);
+    load_text_font(g->game_font);   // the text boxes of talk blocks, checkpoints and the summary
     load_sprites(g->sprite_bank, g->player, g->enemy_kinds, g->tile_table);
     load_tile_attributes(g->tile_table);
     g->player.level = o.level;
