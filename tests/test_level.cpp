@@ -68,6 +68,30 @@ TEST(LevelData, ReadsNameSizeAndCells)
     EXPECT_EQ(m.rows, nullptr);
 }
 
+// The one writer of the format and its reader agree: the game's own level 1
+// read and written back gives the file's bytes exactly, and a long name is
+// cut to what the 50-byte field holds with its NUL.
+TEST(LevelData, WriterAndReaderRoundTrip)
+{
+    std::string file = file_bytes(level_data_path(1));
+    level_map_record m{};
+    ASSERT_EQ(parse_level_data(file, "level1", m), "");
+    EXPECT_EQ(write_level_data(m), file);
+    m.rows[m.height - 1][m.width - 1] = 499;
+    m.reserved = -3;
+    level_map_record back{};
+    ASSERT_EQ(parse_level_data(write_level_data(m), "again", back), "");
+    EXPECT_EQ(back.rows[back.height - 1][back.width - 1], 499);
+    EXPECT_EQ(back.reserved, -3);
+    free_level_map(back);
+    std::string long_name(80, 'x');
+    std::string cut = write_level_data(long_name.c_str(), m.width, m.height, 0, m.rows);
+    ASSERT_EQ(parse_level_data(cut, "cut", back), "");
+    EXPECT_EQ(std::string(back.name), std::string(49, 'x'));
+    free_level_map(back);
+    free_level_map(m);
+}
+
 TEST(LevelData, RefusesDamagedFiles)
 {
     std::string no_nul = level_bytes("", 1, 1, { 0 });

@@ -26,6 +26,13 @@ enum : int8_t {
     attr_enemy_start = 30,
 };
 
+// Solid ground: blocks, ice and both belts stop the hero and every projectile
+// (one-way platforms only from above, hazards only enemies).
+inline bool is_solid_ground(int a)
+{
+    return a == attr_solid || a == attr_ice || a == attr_conveyor_right || a == attr_conveyor_left;
+}
+
 // One sprite index per named picture; frame k of a role R is R + k.
 struct role_slots {
     int32_t player_front, empty_space, number_small_0, number_big_0;

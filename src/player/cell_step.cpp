@@ -16,11 +16,6 @@
 #include "shell/main_loop.h"
 #include "shell/view.h"
 
-static bool is_solid(int a)
-{
-    return a == attr_solid || a == attr_ice || a == attr_conveyor_right || a == attr_conveyor_left;
-}
-
 // What the ceiling nudge lets the hero's head slip past.
 static bool is_passable(int a)
 {
@@ -269,7 +264,7 @@ void touch_overlap_cells(game& g, cell_step_state& s)
     for (int i = 0; i < list.count; i++) {
         int32_t col = list.col[i], row = list.row[i], cell = list.cell[i];
         int a = attribute_of(g, cell);
-        if (is_solid(a)) {
+        if (is_solid_ground(a)) {
             if (p.in_cannon != -1) push_out_of_solid(p, col);
         } else if (a == attr_climbable) {
             touch_climbable(p, col);
@@ -484,7 +479,7 @@ void touch_side_cells(game& g, cell_step_state& s)
         for (int i = 0; i < list.count; i++) {
             int32_t col = list.col[i], row = list.row[i], cell = list.cell[i];
             int a = attribute_of(g, cell);
-            if (is_solid(a) || a == attr_one_way) {
+            if (is_solid_ground(a) || a == attr_one_way) {
                 touch_solid_side(g, s, side, col, row, cell, a);
             } else if (a == attr_item) {
                 if (cell == r.checkpoint) collect_cell(col, row, g);
