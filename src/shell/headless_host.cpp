@@ -50,6 +50,7 @@ static void advance(int ms)
     h.calls_at_this_ms = 0;
     h.rests++;
     if (h.credit_by_time) speed_counter += (int32_t)(h.now_ms * 105 / 1000 - before * 105 / 1000);
+    else speed_counter += h.credit_per_rest;
     if (h.now_ms > h.limit_ms) stuck("still running past the time limit");
     apply_script();
 }

@@ -24,6 +24,8 @@ struct headless_host {
     int64_t now_ms = 0;
     int64_t limit_ms = 3600 * 1000;  // a run still waiting past this is stuck
     bool credit_by_time = false;     // rests add timer credit at 105 a second
+    int credit_per_rest = 0;         // or: every rest adds this much credit (one
+                                     // tick per drawn frame, as the runner plays)
     int64_t close_at_ms = -1;        // when the close button is pressed (-1 never)
     int frames_presented = 0;
     int rests = 0;

@@ -53,6 +53,8 @@
 #include "render/world.h"
 #include "shell/alerts.h"
 #include "shell/game.h"
+#include "save/progress.h"
+#include "screens/title.h"
 #include "shell/headless_host.h"
 #include "shell/main_loop.h"
 #include "shell/view.h"
@@ -70,6 +72,7 @@ struct runner_options {
     int frames_every = 0;
     std::string frames_dir;
     bool trace = false;
+    std::string game_scripts;   // --game DIR: a whole game from the title menu
 };
 
 struct key_name {
@@ -123,6 +126,7 @@ static runner_options read_options(int argc, char** argv)
         else if (a == "--ticks") o.ticks = number_argument("--ticks", v, 0);
         else if (a == "--frames-every") o.frames_every = number_argument("--frames-every", v, 1);
         else if (a == "--frames-dir") o.frames_dir = v;
+        else if (a == "--game") o.game_scripts = v;
         else usage_error("unknown option " + a);
     }
     if (o.frames_every > 0 && o.frames_dir.empty()) usage_error("--frames-every needs --frames-dir");
@@ -222,6 +226,93 @@ static void bring_up_allegro(game& g)
     clear_bitmap(g.back_buffer);
 }
 
+// --game: a whole game as a player would play it, from the title menu (Enter:
+// New Game) through every level to the ending. Level N is played by
+// DIR/levelN_playthrough.keys, its ticks counted from the level's first tick
+// and the random numbers seeded as a single-level run seeds them, so each
+// level plays exactly as its own recorded run; the game draws one frame per
+// tick. A door to another level keeps the level's script running; a level
+// is done when the progress file names the next one. Prints a line per level
+// done and, at the ending, what the progress file holds.
+struct game_run {
+    game* g = nullptr;
+    std::vector<key_range> scripts[last_level + 1];
+    int level = 0;            // the level whose script is playing
+    int32_t first_tick = 0;   // tick_count at its first tick
+    unsigned seed = 0;
+    bool playing = false;
+};
+static game_run the_run;
+
+static void load_level_scripts(const std::string& dir)
+{
+    for (int n = first_level; n <= last_level; n++) {
+        std::string path = format_text("%s/level%d_playthrough.keys", dir.c_str(), n), bytes;
+        if (!read_whole_file(path, bytes)) usage_error("cannot read \"" + path + "\"");
+        std::string err = parse_script(bytes, path, the_run.scripts[n]);
+        if (!err.empty()) usage_error(err);
+    }
+}
+
+static void report_progress()
+{
+    std::string bytes;
+    read_whole_file(progress_file, bytes);
+    progress_record saved = parse_progress(bytes);
+    bool known = saved.level != 0;
+    std::printf("level %d done on its tick %d; save3.dat: %s\n", the_run.level,
+                (int)(the_run.g->tick_count - the_run.first_tick),
+                known ? format_text("level %d, %d lives, %d points", saved.level, saved.lives, saved.score).c_str()
+                      : format_text("%zu bytes, nothing to continue", bytes.size()).c_str());
+}
+
+static void play_game_tick(headless_host&)
+{
+    game& g = *the_run.g;
+    if (!the_run.playing) return;
+    if (g.player.level != the_run.level) {
+        bool next = read_progress_file().level == g.player.level;
+        if (next || the_run.level == 0) {
+            if (the_run.level != 0) report_progress();
+            the_run.level = g.player.level;
+            the_run.first_tick = g.tick_count;
+            srand(the_run.seed);
+        }
+    }
+    hold_keys_for_tick(the_run.scripts[the_run.level], g.tick_count - the_run.first_tick);
+}
+
+static void report_ending()
+{
+    if (!the_run.playing) return;
+    report_progress();
+    std::string bytes;
+    read_whole_file(progress_file, bytes);
+    std::printf("ending: save3.dat holds %zu bytes\n", bytes.size());
+    std::fflush(stdout);
+}
+
+[[noreturn]] static void run_whole_game(game& g, const runner_options& o)
+{
+    load_level_scripts(o.game_scripts);
+    std::remove(progress_file);
+    the_run.g = &g;
+    the_run.seed = o.seed;
+    static headless_host host;
+    host.credit_per_rest = 1;
+    host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
+    host.on_poll = play_game_tick;
+    install_headless_host(host);
+    std::atexit(report_ending);
+    script_key(host, 200, KEY_ENTER, 100);   // New Game
+    if (!title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map)) usage_error("no title menu");
+    start_first_level(g);
+    the_run.playing = true;
+    run_lives(g);
+    std::printf("the game ended without reaching the ending (game over)\n");
+    std::exit(3);
+}
+
 int main(int argc, char** argv)
 {
     runner_options o = read_options(argc, argv);
@@ -238,6 +329,7 @@ int main(int argc, char** argv)
     load_text_font(g->game_font);   // the text boxes of talk blocks, checkpoints and the summary
     load_sprites(g->sprite_bank, g->player, g->enemy_kinds, g->tile_table);
     load_tile_attributes(g->tile_table);
+    if (!o.game_scripts.empty()) run_whole_game(*g, o);
     g->player.level = o.level;
     load_level(o.level, *g);
     g->player.health = g->player.max_health;
