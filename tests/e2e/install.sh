@@ -23,11 +23,15 @@ GAME_PID=$!
 w=$(game_window) || fail "no game window through the launcher; stderr: $(cat "$WORK/stderr.log")"
 USER_DIR="$XDG_DATA_HOME/tenvials"
 [ -L "$USER_DIR/artwork.dat" ] && [ -L "$USER_DIR/Levels/level1.dat" ] || fail "the per-user folder has no links to the data"
-sleep 2
-press "$w" Return   # starts a new game from the title menu (ignored in play)
-sleep 3
-press "$w" F2
-for _ in $(seq 30); do [ -s "$USER_DIR/screenshot.bmp" ] && break; sleep 0.1; done
+# Enter starts a new game from the title menu (and is ignored in play); F2
+# works in play. A loaded machine may be slow to get there: try again.
+for _ in $(seq 15); do
+  press "$w" Return
+  sleep 1
+  press "$w" F2
+  sleep 0.5
+  [ -s "$USER_DIR/screenshot.bmp" ] && break
+done
 [ -s "$USER_DIR/screenshot.bmp" ] || fail "F2 wrote no screenshot in the per-user folder"
 press "$w" Escape
 wait_exit 10
