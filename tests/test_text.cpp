@@ -323,3 +323,30 @@ TEST(Text, TheCloseButtonEndsAWaitingBoxWithExitCode0)
     b.host.close_at_ms = 1000;
     EXPECT_EXIT(show_text_box(b.page, b.f, 10, 10, 100, true, true, "Hello"), testing::ExitedWithCode(0), "");
 }
+
+TEST(Text, AKeyStillHeldFromBeforeDoesNotCloseABoxButAFreshPressDoes)
+{
+    // RIGHT is held from before the box opens and the keyboard repeats it;
+    // the box (200 ms to open, 200 to close) waits for ENTER.
+    struct held_case {
+        const char* name;
+        int right_ms, enter_at;
+    } cases[] = {
+        { "RIGHT let go at 1000, ENTER at 1500", 1000, 1500 },
+        { "RIGHT held throughout, ENTER at 800", 5000, 800 },
+    };
+    for (const held_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text_bench b;
+        script_key(b.host, 0, KEY_RIGHT, c.right_ms);
+        script_key(b.host, c.enter_at, KEY_ENTER, 100);
+        b.host.on_idle = [](headless_host& h) {
+            if (key[KEY_RIGHT]) h.buffer.push_back(KEY_RIGHT << 8);
+        };
+        show_text_box(b.page, b.f, 10, 10, 100, true, false, "Hello");
+        EXPECT_GE(b.host.now_ms, c.enter_at + 200) << "closed only by the fresh key";
+        EXPECT_LT(b.host.now_ms, c.enter_at + 220);
+        EXPECT_TRUE(b.host.buffer.size() == 1 && b.host.buffer.front() >> 8 == KEY_ENTER)
+            << "the repeats of the held key are dropped";
+    }
+}

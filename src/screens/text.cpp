@@ -163,13 +163,53 @@ static void close_box(const box_frame& b)
     present_frame(b.destination, host_screen());
 }
 
+// Keys held down when the box has finished: an arrow kept down while running
+// into a talk block repeats by itself, and its repeats must not close the box
+// before it is read. Such a key counts again once it has been let go.
+struct held_keys {
+    bool down[KEY_MAX];
+    bool any;
+};
+
+static void note_held_keys(held_keys& h)
+{
+    h.any = false;
+    for (int k = 0; k < KEY_MAX; k++) {
+        h.down[k] = key[k] != 0;
+        h.any = h.any || h.down[k];
+    }
+}
+
+// Forgets the keys let go since; answers whether a key not held before is down.
+static bool fresh_key_down(held_keys& h)
+{
+    bool fresh = false;
+    h.any = false;
+    for (int k = 0; k < KEY_MAX; k++) {
+        if (!key[k]) h.down[k] = false;
+        if (key[k] && !h.down[k]) fresh = true;
+        h.any = h.any || h.down[k];
+    }
+    return fresh;
+}
+
 // Waits for a key (left in the buffer) or the jump, fire or cartwheel button.
+// While keys held from before are still down, only a fresh key counts and
+// the held keys' repeats are dropped from the buffer.
 static void wait_for_dismissal()
 {
+    held_keys held;
+    note_held_keys(held);
     host_clear_keybuf();
     for (;;) {
         host_poll_keyboard();
-        if (host_keypressed()) return;
+        bool pressed = host_keypressed();
+        if (held.any) {
+            if (fresh_key_down(held)) return;
+            host_clear_keybuf();
+        } else if (pressed) {
+            return;
+        }
         if (text_joystick_registered && joystick_input(text_joystick, control_any_action)) return;
         rest_while_waiting(wait_check_ms);
     }
