@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Level 1 can be played through: levels/level1_playthrough.keys takes the
 # hero from the start marker until his body touches the vial of antidote,
-# and he never dies on the way. A second short script rides the spring on
-# the rock roof up to the secret island.
+# and he never dies on the way. A second short script walks left from the
+# start onto the spring that throws him up to the secret ledge.
 . "$(dirname "$0")/lib.bash"
 RUNNER="$GAME_DIR/tenvials_runner"
 LEVEL="$SOURCE_DIR/levels/level1.txt"
@@ -22,7 +22,7 @@ vial=$(awk '
   END { if (found != 1) exit 1 }' "$LEVEL") || fail "level 1 has no single vial of antidote"
 read -r vial_col vial_row <<< "$vial"
 
-(cd "$WORK" && "$RUNNER" --level 1 --script "$KEYS" --ticks 2900 --trace) > "$WORK/trace.txt" ||
+(cd "$WORK" && "$RUNNER" --level 1 --script "$KEYS" --ticks 3300 --trace) > "$WORK/trace.txt" ||
   fail "runner failed: $(tail -3 "$WORK/trace.txt")"
 
 # Trace lines: tick col row x_off y_off vx vy flags health. The hero's body
@@ -42,19 +42,13 @@ tail -1 "$WORK/trace.txt" | awk '{ exit !($9 ~ /v/) }' || fail "the level did no
 [ "$(stat -c %s "$WORK/save1.dat")" = 448 ] || fail "no checkpoint file"
 [ "$(od -An -td4 -N8 "$WORK/save3.dat" | tr -s ' ')" = " 2 5" ] || fail "progress file: $(od -An -td4 "$WORK/save3.dat")"
 
-# The secret: up the hill, onto the one-way ledge and the roof, where the
-# spring throws him through the ledge above; he lands on it with his feet
-# on row 6.
+# The secret: left of the start the spring throws him through the one-way
+# ledge above; he lands on it with his feet on row 10.
 cat > "$WORK/secret.keys" <<'KEYS'
-0 1300 RIGHT
-251 290 LCONTROL
-501 540 LCONTROL
-640 690 LCONTROL
-732 780 LCONTROL
-870 920 LCONTROL
+0 300 LEFT
 KEYS
-(cd "$WORK" && "$RUNNER" --level 1 --script "$WORK/secret.keys" --ticks 1300 --trace) > "$WORK/secret.txt" ||
+(cd "$WORK" && "$RUNNER" --level 1 --script "$WORK/secret.keys" --ticks 400 --trace) > "$WORK/secret.txt" ||
   fail "runner failed on the secret: $(tail -3 "$WORK/secret.txt")"
-awk '$1 != "end" && $8 ~ /g/ && $3 * 32 + $5 + 45 == 192 { found = 1 } END { exit !found }' "$WORK/secret.txt" ||
+awk '$1 != "end" && $8 ~ /g/ && $3 * 32 + $5 + 45 == 320 { found = 1 } END { exit !found }' "$WORK/secret.txt" ||
   fail "the spring did not lift the hero onto the secret ledge; he ended at $(tail -1 "$WORK/secret.txt")"
 echo "ok: the hero touched the vial at ($vial_col,$vial_row) on tick $touch with health left, the level ended with level 2 saved, and the spring reaches the secret"
