@@ -8,12 +8,39 @@
 
 #include "shell/host.h"
 
-void show_alert(const std::string& message)
+// Without a keyboard driver (a start-up failure before it was installed, or
+// Allegro brought up without a system) no key can come on the Allegro host.
+static bool keys_can_come()
+{
+    return keyboard_driver || current_host().keypressed != allegro_host().keypressed;
+}
+
+// Waits for a key, resting 1 ms between checks; the window's close button
+// ends the program with close_code meanwhile.
+static void wait_for_key(int close_code)
+{
+    while (keys_can_come()) {
+        if (host_close_requested()) exit(close_code);
+        if (host_keypressed()) {
+            host_readkey();
+            return;
+        }
+        host_rest(1);
+    }
+}
+
+static void draw_alert(const std::string& message)
 {
     BITMAP* shown = host_screen();
     if (shown) textout_ex(shown, font, message.c_str(), 0, 0, makecol(255, 255, 255), makecol(0, 0, 0));
     host_clear_keybuf();
-    host_readkey();
+}
+
+// A warning: closing the window while it waits quits as ESC would.
+void show_alert(const std::string& message)
+{
+    draw_alert(message);
+    wait_for_key(0);
 }
 
 static void to_stderr(const std::string& message)
@@ -25,9 +52,10 @@ static void to_stderr(const std::string& message)
 void raise_error(const std::string& message)
 {
     to_stderr(message);
-    show_alert(message);
+    draw_alert(message);
+    wait_for_key(1);
     host_clear_keybuf();
-    host_readkey();
+    wait_for_key(1);
     exit(1);
 }
 
