@@ -215,6 +215,9 @@ TEST(LevelCompiler, RefusesBrokenLevelsNamingTheLine)
         { replaced(replaced(base, "wfww..##", "wwww..##"), "~~~~..##", "~~f~..##"), ":40: \"enemy fish 1.bmp\" swims" },
         { replaced(base, "S = player", "T = player"), ":23: map character 'T' already given on line 22" },
         { replaced(base, "name: Test Field\n", ""), ":1: no \"name:\" line" },
+        { base.substr(0, base.find("map:\n") + 5) + std::string(level_cell_limit + 1, '.') + "\n",
+          ":36: the map is 16777217 x 1 cells; the game holds at most 16777216" },
+        { replaced(base, "# a comment", std::string(5000000, 'z')), ":3: cannot read \"zzzz" },
     };
     for (auto& c : cases) {
         levelc_output out;
@@ -222,6 +225,7 @@ TEST(LevelCompiler, RefusesBrokenLevelsNamingTheLine)
         EXPECT_EQ(err.rfind("levels/level4.txt:", 0), 0u) << err;
         EXPECT_NE(err.find(c.expect), std::string::npos) << "expected \"" << c.expect << "\", got: " << err;
         EXPECT_TRUE(out.dat.empty() && out.inf.empty());
+        EXPECT_LT(err.size(), 300u) << "an echoed line is cut";
     }
 }
 

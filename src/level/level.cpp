@@ -85,8 +85,8 @@ void place_player_at_start(level_map_record& map, player_record& p, camera_recor
 
 // The start marker must exist and must not lie in the last row, whose cell
 // below would be written.
-static std::string check_start_marker(const level_map_record& map, const tile_table_record& t,
-                                      const std::string& file_name)
+std::string check_start_marker(const level_map_record& map, const tile_table_record& t,
+                               const std::string& file_name)
 {
     bool found = false;
     for (int r = 0; r < map.height; r++)

@@ -18,6 +18,8 @@ constexpr int message_slots = 50;
 constexpr int door_slots = 200;
 constexpr int level_name_field = 50;
 constexpr int level_header_size = 62;
+// The most cells a map may have (width x height).
+constexpr int64_t level_cell_limit = 16 * 1024 * 1024;
 
 struct level_map_record {
     int32_t width, height;
@@ -88,6 +90,11 @@ void free_level_map(level_map_record& map);
 struct sprite_bank_record;
 std::string check_level_cells(const level_map_record& map, const sprite_bank_record& bank,
                               const tile_table_record& t, const std::string& file_name);
+
+// The start marker must exist and must not lie on the last row, whose cell
+// below is cleared. "" or a message naming the file.
+std::string check_start_marker(const level_map_record& map, const tile_table_record& t,
+                               const std::string& file_name);
 
 // Puts the hero on the last start marker in row order and centres the camera.
 struct camera_record;

@@ -12,7 +12,6 @@
 #include "shell/bytes.h"
 
 constexpr int info_line_max = 5000;
-constexpr int64_t level_cell_limit = 16 * 1024 * 1024;
 
 void level_number_text(char* buffer, int level)
 {

@@ -74,6 +74,16 @@ std::string fail(const std::string& src, int line, const std::string& msg)
     return src + ":" + std::to_string(line) + ": " + msg;
 }
 
+// Source text echoed in a message, in quotes and cut to a readable length
+// (a damaged file can hold a line of megabytes).
+constexpr size_t echo_max = 80;
+
+std::string quoted(const std::string& text)
+{
+    if (text.size() <= echo_max) return "\"" + text + "\"";
+    return "\"" + text.substr(0, echo_max - 3) + "...\" (" + std::to_string(text.size()) + " characters)";
+}
+
 bool is_space(char c) { return c == ' ' || c == '\t'; }
 
 std::string trim(const std::string& s)
@@ -163,7 +173,7 @@ std::string parse_legend(const std::string& src, int n, const std::string& line,
         return fail(src, n, std::string("map character '") + (char)ch + "' already given on line " +
                                 std::to_string(lv.legend_line[ch]));
     int index = find_sprite(cat, picture);
-    if (index < 0) return fail(src, n, "picture \"" + picture + "\" is not in the sprite list");
+    if (index < 0) return fail(src, n, "picture " + quoted(picture) + " is not in the sprite list");
     lv.legend[ch] = index;
     lv.legend_line[ch] = n;
     return "";
@@ -181,7 +191,7 @@ std::string parse_enemy(const std::string& src, int n, const std::string& label,
     for (int k = 0; k < cat.kind_count && kind < 0; k++)
         if (cat.kind_label[k] == label) kind = k;
     if (kind < 0 || kind >= levelc_kind_count)
-        return fail(src, n, "unknown enemy kind \"" + label + "\" (a name from the sprite list or 0..13)");
+        return fail(src, n, "unknown enemy kind " + quoted(label) + " (a name from the sprite list or 0..13)");
     if (lv.kind_line[kind])
         return fail(src, n, "enemy kind " + std::to_string(kind) + " already given on line " +
                                 std::to_string(lv.kind_line[kind]));
@@ -244,7 +254,7 @@ std::string parse_keyword(const std::string& src, int n, const std::string& line
                           const levelc_catalogue& cat, level_source& lv)
 {
     size_t colon = line.find(':');
-    if (colon == std::string::npos) return fail(src, n, "cannot read \"" + line + "\"");
+    if (colon == std::string::npos) return fail(src, n, "cannot read " + quoted(line));
     std::string key = trim(line.substr(0, colon));
     std::string raw = line.substr(colon + 1);
     if (key == "name") {
@@ -270,7 +280,7 @@ std::string parse_keyword(const std::string& src, int n, const std::string& line
     if (key.compare(0, 6, "enemy ") == 0)
         return parse_enemy(src, n, trim(key.substr(6)), strip_comment(raw), cat, lv);
     if (line.compare(0, 8, "message ") == 0) return parse_message(src, n, line.substr(8), lv);
-    return fail(src, n, "unknown keyword \"" + key + "\"");
+    return fail(src, n, "unknown keyword " + quoted(key));
 }
 
 std::string parse_source(const std::string& src, const std::string& text,
@@ -317,6 +327,9 @@ std::string build_grid(const std::string& src, const level_source& lv, level_gri
 {
     g.height = (int)lv.rows.size();
     g.width = (int)lv.rows[0].size();
+    if ((int64_t)g.width * g.height > level_cell_limit)
+        return fail(src, lv.map_line, "the map is " + std::to_string(g.width) + " x " + std::to_string(g.height) +
+                                          " cells; the game holds at most " + std::to_string(level_cell_limit));
     for (int r = 0; r < g.height; r++) {
         const std::string& row = lv.rows[r];
         if ((int)row.size() != g.width)
@@ -365,18 +378,18 @@ std::string check_cell(const std::string& src, const level_source& lv, const lev
     std::string at = " at cell " + cell_text(c, r);
     const std::string& name = cat.names[index];
     if (index >= levelc_sprite_max)
-        return fail(src, line, "\"" + name + "\" has sprite index " + std::to_string(index) +
+        return fail(src, line, quoted(name) + " has sprite index " + std::to_string(index) +
                                    "; the game holds 500 pictures" + at);
-    if (!cat.listed[index]) return fail(src, line, "\"" + name + "\" has no line in the tile list" + at);
+    if (!cat.listed[index]) return fail(src, line, quoted(name) + " has no line in the tile list" + at);
     int attr = cat.attribute[index];
     if (attr < attr_enemy && cat.frames[index] < 1)
-        return fail(src, line, "\"" + name + "\" has no animation frames in the tile list" + at);
+        return fail(src, line, quoted(name) + " has no animation frames in the tile list" + at);
     if (attr < attr_enemy) return "";
     int k = kind_of(cat, index);
     if (k < 0 || k >= levelc_kind_count)
-        return fail(src, line, "\"" + name + "\" is an enemy start but not the first frame of kinds 0..13" + at);
+        return fail(src, line, quoted(name) + " is an enemy start but not the first frame of kinds 0..13" + at);
     if ((k == fish_kind || k == jellyfish_kind) && !under_water(cat, g, c, r))
-        return fail(src, line, "\"" + name + "\" swims: put it below a water cell" + at);
+        return fail(src, line, quoted(name) + " swims: put it below a water cell" + at);
     return "";
 }
 
