@@ -40,23 +40,14 @@ int steer_angle(int a, const steer_rule& rule)
     return a;
 }
 
-bool joystick_control_held(const joystick_binding map[joystick_binding_count], int control)
-{
-    // joystick_input answers here once the joystick bindings are read; until
-    // then no joystick is attached and every joystick control is up.
-    (void)map;
-    (void)control;
-    return false;
-}
-
 bool jump_control_held(const joystick_binding map[joystick_binding_count])
 {
-    return key[KEY_LCONTROL] || joystick_control_held(map, control_jump);
+    return key[KEY_LCONTROL] || joystick_input(map, control_jump);
 }
 
 static bool control_held(const game& g, int key_code, int joystick_control)
 {
-    return key[key_code] || joystick_control_held(g.joystick_map, joystick_control);
+    return key[key_code] || joystick_input(g.joystick_map, joystick_control);
 }
 
 // A press-once control: acts when pressed with its latch clear, and clears
@@ -96,9 +87,7 @@ static void steer_swim_diagonal(player_record& p, const controls_record& c)
 
 static void reconfigure_joystick(game& g)
 {
-    // configure_joysticks (try_file false) captures the seven bindings anew
-    // here once joystick set-up exists; with no joystick it does nothing.
-    (void)g;
+    configure_joysticks(g.joystick_map, g.game_font, g.back_buffer, false);
 }
 
 static void pause_the_game(game& g)

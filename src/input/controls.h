@@ -9,10 +9,6 @@ struct game;
 
 void read_controls(game& g);
 
-// Whether joystick control n (0..6) is held through its binding. With no
-// joystick attached this is always false.
-bool joystick_control_held(const joystick_binding map[joystick_binding_count], int control);
-
 // Left Control or the jump binding.
 bool jump_control_held(const joystick_binding map[joystick_binding_count]);
 

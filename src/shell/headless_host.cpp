@@ -81,6 +81,7 @@ static void headless_poll_keyboard()
 static void headless_poll_joystick()
 {
     count_call();
+    if (installed->on_joystick_poll) installed->on_joystick_poll(*installed);
 }
 
 static int headless_keypressed()
@@ -112,10 +113,13 @@ static bool headless_close_requested()
     return installed->close_at_ms >= 0 && installed->now_ms >= installed->close_at_ms;
 }
 
+// The joysticks are what the test writes into num_joysticks and joy[].
+static void headless_install_joystick() {}
+
 static const host_ops headless_ops = {
     headless_screen_bitmap, headless_present, headless_rest,         headless_poll_keyboard,
     headless_poll_joystick, headless_keypressed, headless_readkey, headless_clear_keybuf,
-    headless_close_requested,
+    headless_close_requested, headless_install_joystick,
 };
 
 void install_headless_host(headless_host& h)

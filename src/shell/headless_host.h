@@ -36,6 +36,9 @@ struct headless_host {
     // Called at every keyboard poll (the game polls once at the start of
     // every logic tick); lets a test act at a given moment of play.
     std::function<void(headless_host&)> on_poll;
+    // Called at every joystick poll; lets a test move the sticks and press
+    // the buttons in joy[] at given moments.
+    std::function<void(headless_host&)> on_joystick_poll;
     int64_t calls_at_this_ms = 0;
 };
 

@@ -68,9 +68,16 @@ static bool allegro_close_requested()
     return close_button;
 }
 
+// Installing again once installed changes nothing.
+static void allegro_install_joystick()
+{
+    install_joystick(JOY_TYPE_AUTODETECT);
+}
+
 static const host_ops allegro_ops = {
-    allegro_screen_bitmap, allegro_present, allegro_rest, allegro_poll_keyboard, allegro_poll_joystick,
-    allegro_keypressed,    allegro_readkey, allegro_clear_keybuf, allegro_close_requested,
+    allegro_screen_bitmap, allegro_present,        allegro_rest,           allegro_poll_keyboard,
+    allegro_poll_joystick, allegro_keypressed,     allegro_readkey,        allegro_clear_keybuf,
+    allegro_close_requested, allegro_install_joystick,
 };
 
 static host_ops active = allegro_ops;
@@ -99,6 +106,7 @@ bool host_keypressed() { return active.keypressed() != 0; }
 int host_readkey() { return active.readkey(); }
 void host_clear_keybuf() { active.clear_keybuf(); }
 bool host_close_requested() { return active.close_requested(); }
+void host_install_joystick() { active.install_joystick(); }
 
 void rest_while_waiting(int ms)
 {

@@ -24,6 +24,7 @@ struct host_ops {
     int (*readkey)();                 // takes the next key, waiting for one
     void (*clear_keybuf)();
     bool (*close_requested)();        // the window's close button was pressed
+    void (*install_joystick)();       // finds the joysticks: num_joysticks, joy[]
 };
 
 // The host every call below goes to; the Allegro host until another is set.
@@ -40,6 +41,7 @@ bool host_keypressed();
 int host_readkey();
 void host_clear_keybuf();
 bool host_close_requested();
+void host_install_joystick();
 
 // One check of a loop that waits for the player (a key, a release, a
 // button): the window's close button ends the game with exit code 0;

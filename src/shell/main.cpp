@@ -3,6 +3,7 @@
 
 #include "assets/sprites.h"
 #include "assets/tiles.h"
+#include "input/joystick.h"
 #include "level/level.h"
 #include "screens/title.h"
 #include "shell/alerts.h"
@@ -17,6 +18,7 @@ int main()
     init_game(requested_w, requested_h, GFX_AUTODETECT_WINDOWED, g);
     load_text_font(g.game_font);
     load_sprites(g.sprite_bank, g.player, g.enemy_kinds, g.tile_table);
+    configure_joysticks(g.joystick_map, g.game_font, g.back_buffer, true);
     load_tile_attributes(g.tile_table);
     LOCK_VARIABLE(speed_counter);
     LOCK_FUNCTION(timer_tick);
