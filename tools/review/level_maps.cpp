@@ -8,12 +8,22 @@
 
 #include "effects/update.h"
 #include "enemies/placement.h"
+#include "enemies/rules.h"
 #include "level/camera.h"
 #include "level/level.h"
 #include "render/world.h"
 #include "review.h"
 #include "shell/alerts.h"
 #include "shell/game.h"
+
+// The picture an enemy's start cell shows once the enemy has left it: water
+// for the swimmers, nothing for the rest.
+static int32_t cell_behind_enemy(int32_t cell, const tile_table_record& t)
+{
+    for (int k = 0; k < enemy_kind_count; k++)
+        if (t.roles.enemy_first_sprite[k] == cell) return rules_of(k).lives_in_water ? t.roles.water_middle : -1;
+    return -1;
+}
 
 static void draw_layer(game& g, BITMAP* canvas, bool front_pass)
 {
@@ -22,7 +32,8 @@ static void draw_layer(game& g, BITMAP* canvas, bool front_pass)
     for (int r = 0; r < map.height; r++)
         for (int c = 0; c < map.width; c++) {
             int32_t cell = map.rows[r][c];
-            if (attribute_of(t, cell) >= attr_enemy_start) continue;
+            if (attribute_of(t, cell) >= attr_enemy_start) cell = cell_behind_enemy(cell, t);
+            if (cell < 0) continue;
             bool front = is_front_cell(cell, t);
             if (front != front_pass || !g.sprite_bank.rle[cell]) continue;
             int x = c * 32, y = r * 32 + (drawn_low(cell, t, front) ? 2 : 0);
@@ -64,6 +75,10 @@ static std::string draw_level(game& g, int level, const std::string& path)
     camera_record origin = g.camera;
     origin.col = origin.row = 0;
     origin.x_off = origin.y_off = 0.0;
+    // the enemies of the first window were placed by the load: their start
+    // cells go back into the map so that they are drawn with the rest
+    for (enemy_record& e : g.enemies)
+        if (e.active) g.level_map.rows[e.home_row][e.home_col] = g.tile_table.roles.enemy_first_sprite[e.kind];
     for (enemy_record& e : g.enemies) e.active = 0;
     draw_layer(g, canvas, false);
     draw_enemies_at_start(g, canvas, origin);
