@@ -350,3 +350,22 @@ TEST(Text, AKeyStillHeldFromBeforeDoesNotCloseABoxButAFreshPressDoes)
             << "the repeats of the held key are dropped";
     }
 }
+
+TEST(Text, TheLineEndAMessageKeepsFromItsFileShowsNothing)
+{
+    // A talk block's text ends with the line end of its line in the level
+    // information file; the box looks as if it were not there.
+    text_bench b;
+    for (const char* end : { "\n", "\r\n" }) {
+        SCOPED_TRACE(end[0] == '\r' ? "CR LF" : "LF");
+        BITMAP* plain = create_bitmap(640, 480);
+        BITMAP* ended = create_bitmap(640, 480);
+        blit(b.page, plain, 0, 0, 0, 0, 640, 480);
+        blit(b.page, ended, 0, 0, 0, 0, 640, 480);
+        show_text_box(plain, b.f, 10, 10, 120, false, false, "|<Hi!<~Hello there, Sir.");
+        show_text_box(ended, b.f, 10, 10, 120, false, false, std::string("|<Hi!<~Hello there, Sir.") + end);
+        EXPECT_EQ(first_difference(ended, plain), "");
+        destroy_bitmap(plain);
+        destroy_bitmap(ended);
+    }
+}

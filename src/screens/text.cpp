@@ -47,9 +47,16 @@ static std::string glyph_text(char c)
     return std::string(1, u >= 32 && u <= 126 ? c : '^');
 }
 
+// The line end a talk block's message keeps from its line in the level
+// information file: it shows nothing and takes no room.
+static bool is_line_end(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
 static int glyph_width(FONT* f, char c)
 {
-    return text_length(f, glyph_text(c).c_str());
+    return is_line_end(c) ? 0 : text_length(f, glyph_text(c).c_str());
 }
 
 int measure_run(const std::string& text, int start, FONT* f, char stop)
@@ -252,7 +259,7 @@ static void lay_out_text(const box_frame& b, FONT* f, bool typewriter, const std
     for (size_t i = 0; i < text.size(); i++) {
         char c = text[i];
         int next = (int)i + 1;
-        if (!is_markup(c)) draw_glyph_at_cursor(b, f, cur, c, typewriter);
+        if (!is_markup(c) && !is_line_end(c)) draw_glyph_at_cursor(b, f, cur, c, typewriter);
         // The break test comes first: a markup character a line breaks at
         // does nothing else.
         if (c == markup_line_break || cur.x + measure_run(text, next, f, ' ') > b.x + b.width - text_right) {
