@@ -5,7 +5,7 @@
 // and Levels/):
 //
 //   tenvials_runner --level N [--seed S] [--script FILE] [--ticks T] [--trace]
-//                   [--frames-every K --frames-dir DIR]
+//                   [--frames-every K --frames-dir DIR] [--depth 16|32]
 //
 // The key script is plain text, one range of held keys per line:
 //
@@ -29,7 +29,8 @@
 // flags lists the hero's set flags by letter: g on ground, f falling,
 // j jumping, i on ice, w in water, c in cannon, k climbing, a at climbable,
 // r cartwheel, v level done (the vial's summary sets health 0). With --frames-every K the world is drawn every K ticks (and
-// at tick 0) and saved as DIR/frame_NNNNN.bmp.
+// at tick 0) and saved as DIR/frame_NNNNN.bmp, at 32 bits per pixel or the
+// --depth given.
 //
 // The game draws about one frame per tick, and drawing places the enemies
 // that come into view and makes waterfalls splash; the runner does the same
@@ -58,11 +59,7 @@
 #include "shell/headless_host.h"
 #include "shell/main_loop.h"
 #include "shell/view.h"
-
-struct key_range {
-    int from, to;
-    int code;
-};
+#include "key_script.h"
 
 struct runner_options {
     int level = 1;
@@ -70,34 +67,17 @@ struct runner_options {
     std::string script;
     int ticks = 1000;
     int frames_every = 0;
+    int depth = 32;
     std::string frames_dir;
     bool trace = false;
     std::string game_scripts;   // --game DIR: a whole game from the title menu
 };
 
-struct key_name {
-    const char* name;
-    int code;
-};
-
-static const key_name key_names[] = {
-    { "LEFT", KEY_LEFT }, { "RIGHT", KEY_RIGHT }, { "UP", KEY_UP },   { "DOWN", KEY_DOWN },
-    { "LCONTROL", KEY_LCONTROL }, { "ALT", KEY_ALT }, { "SPACE", KEY_SPACE }, { "P", KEY_P },
-    { "J", KEY_J }, { "F2", KEY_F2 }, { "ESC", KEY_ESC },
-};
-
-static int key_code(const char* name)
-{
-    for (const key_name& k : key_names)
-        if (std::strcmp(k.name, name) == 0) return k.code;
-    return -1;
-}
-
 [[noreturn]] static void usage_error(const std::string& message)
 {
     std::fprintf(stderr, "tenvials_runner: %s\n", message.c_str());
     std::fprintf(stderr, "usage: tenvials_runner --level N [--seed S] [--script FILE] [--ticks T] [--trace] "
-                         "[--frames-every K --frames-dir DIR]\n");
+                         "[--frames-every K --frames-dir DIR] [--depth 16|32]\n");
     std::exit(2);
 }
 
@@ -127,46 +107,12 @@ static runner_options read_options(int argc, char** argv)
         else if (a == "--frames-every") o.frames_every = number_argument("--frames-every", v, 1);
         else if (a == "--frames-dir") o.frames_dir = v;
         else if (a == "--game") o.game_scripts = v;
+        else if (a == "--depth") o.depth = number_argument("--depth", v, 16);
         else usage_error("unknown option " + a);
     }
     if (o.frames_every > 0 && o.frames_dir.empty()) usage_error("--frames-every needs --frames-dir");
+    if (o.depth != 16 && o.depth != 32) usage_error("--depth is 16 or 32");
     return o;
-}
-
-// Parses the key script; answers "" or a message naming the file and line.
-static std::string parse_script(const std::string& bytes, const std::string& file, std::vector<key_range>& ranges)
-{
-    std::vector<std::string> lines = split_list_lines(bytes);
-    for (size_t n = 0; n < lines.size(); n++) {
-        std::vector<char> line(lines[n].begin(), lines[n].end());
-        line.push_back('\0');
-        char* save = nullptr;
-        char* word = strtok_r(line.data(), " \t", &save);
-        if (!word || word[0] == '#') continue;
-        char* to_word = strtok_r(nullptr, " \t", &save);
-        char *end1 = nullptr, *end2 = nullptr;
-        long from = std::strtol(word, &end1, 10);
-        long to = to_word ? std::strtol(to_word, &end2, 10) : -1;
-        if (*end1 || !to_word || *end2 || from < 0 || to < from || to > 100000000)
-            return format_text("Key script \"%s\", line %zu: expected \"<from_tick> <to_tick> KEY...\"", file.c_str(),
-                               n + 1);
-        int keys = 0;
-        for (char* k = strtok_r(nullptr, " \t", &save); k; k = strtok_r(nullptr, " \t", &save)) {
-            int code = key_code(k);
-            if (code < 0) return format_text("Key script \"%s\", line %zu: unknown key \"%s\"", file.c_str(), n + 1, k);
-            ranges.push_back({ (int)from, (int)to, code });
-            keys++;
-        }
-        if (keys == 0) return format_text("Key script \"%s\", line %zu: no key named", file.c_str(), n + 1);
-    }
-    return "";
-}
-
-static void hold_keys_for_tick(const std::vector<key_range>& ranges, int tick)
-{
-    for (const key_name& k : key_names) key[k.code] = 0;
-    for (const key_range& r : ranges)
-        if (tick >= r.from && tick <= r.to) key[r.code] = 1;
 }
 
 static std::string hero_flags(const player_record& p)
@@ -209,13 +155,13 @@ static void save_frame(game& g, const std::string& dir, int tick)
         std::fprintf(stderr, "tenvials_runner: could not write %s\n", path.c_str());
 }
 
-static void bring_up_allegro(game& g)
+static void bring_up_allegro(game& g, int depth)
 {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         std::fprintf(stderr, "tenvials_runner: Allegro could not start\n");
         std::exit(1);
     }
-    set_color_depth(32);
+    set_color_depth(depth);
     game_defaults(g, requested_w, requested_h);
     g.back_buffer = create_bitmap(requested_w, requested_h);
     g.status_panel = create_bitmap(requested_w, 95);
@@ -325,7 +271,7 @@ int main(int argc, char** argv)
     }
 
     auto g = std::make_unique<game>();
-    bring_up_allegro(*g);
+    bring_up_allegro(*g, o.depth);
     load_text_font(g->game_font);   // the text boxes of talk blocks, checkpoints and the summary
     load_sprites(g->sprite_bank, g->player, g->enemy_kinds, g->tile_table);
     load_tile_attributes(g->tile_table);

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Figures of the real game in a real window under Xvfb (24-bit screen, so the
+# game runs at 32 bpp):
+#   start-up to the title menu's first picture (median of 5 starts), with the
+#   CPU time the game had used by then;
+#   the game process's share of a core over 10 s in the title menu, in the
+#   how-to-play text box, walking (right and left by turns) and paused;
+#   the game's peak resident memory by then (peak_rss_kib).
+# Prints "name value" lines for bench/run. Every process it starts (Xvfb, the
+# game) is ended by its pid whatever happens.
+#   bench/game_figures.sh GAME_DIR SOURCE_DIR
+. "$(dirname "$0")/../tests/e2e/lib.bash" "$1" "$2"
+PROBE="$GAME_DIR/tenvials_probe"
+[ -x "$PROBE" ] || fail "no $PROBE"
+MEASURE_S=10
+STARTS=5
+
+# Ends the running game by its pid and waits for it.
+stop_game() {
+  [ -n "$GAME_PID" ] || return 0
+  kill "$GAME_PID" 2>/dev/null
+  wait "$GAME_PID" 2>/dev/null
+  GAME_PID=
+}
+
+# Starts the game with no saved progress and waits for its first picture;
+# the probe's line goes to $WORK/first_picture. Not to be called in $( ):
+# the game is this shell's child.
+start_and_watch() {
+  rm -f "$WORK"/save*.dat
+  local t0
+  t0=$(date +%s%N)
+  start_game
+  "$PROBE" first-picture "$t0" "$GAME_PID" 30 >"$WORK/first_picture" ||
+    fail "no first picture; stderr: $(cat "$WORK/stderr.log")"
+}
+
+cpu_over() { "$PROBE" cpu "$GAME_PID" "$MEASURE_S" | awk '{ print $2 }'; }
+
+prepare_run_folder
+cp "$PROBE" "$WORK/"
+start_x
+
+starts=()
+start_cpu=()
+for _ in $(seq $STARTS); do
+  start_and_watch
+  line=$(cat "$WORK/first_picture")
+  starts+=("$(awk '{ print $2 }' <<< "$line")")
+  start_cpu+=("$(awk '{ print $4 }' <<< "$line")")
+  stop_game
+done
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "start_up_ms $(median "${starts[@]}")"
+echo "start_up_cpu_ms $(median "${start_cpu[@]}")"
+
+start_and_watch
+w=$(game_window) || fail "no game window"
+sleep 1
+echo "cpu_title_menu $(cpu_over)"
+# Down from New Game goes to How to Play (nothing to continue); its box
+# types itself, then waits for a key.
+press "$w" Down Return
+sleep 5
+echo "cpu_text_box $(cpu_over)"
+press "$w" Return
+sleep 1
+press "$w" Up Return
+sleep 4
+xdotool windowfocus --sync "$w" 2>/dev/null || true
+(
+  for _ in $(seq $((MEASURE_S / 2 + 1))); do
+    xdotool keydown Right; sleep 1; xdotool keyup Right
+    xdotool keydown Left; sleep 1; xdotool keyup Left
+  done
+) &
+walker=$!
+sleep 0.5
+echo "cpu_walking $(cpu_over)"
+wait "$walker"
+press "$w" p
+sleep 1
+echo "cpu_paused $(cpu_over)"
+echo "peak_rss_kib $(awk '$1 == "VmHWM:" { print $2 }' "/proc/$GAME_PID/status")"
+stop_game
