@@ -29,6 +29,7 @@ const char* tiny_sprites[] = {
     "door wooden shut 3.bmp",
     "door wooden shut 4.bmp",
     "unlisted.bmp",             // 13: no tile list line
+    "crate 12.bmp",             // 14: holds a talk block
 };
 
 std::string tiny_sprlst()
@@ -42,7 +43,8 @@ std::string tiny_tilelst()
 {
     std::map<std::string, std::string> attr = { { "meadow top.bmp", " 1  1" }, { "talkblock.bmp", " 1  1" },
                                                  { "water 1.bmp", "10  8" }, { "water middle.bmp", "10  1" },
-                                                 { "enemy bat 1.bmp", "30  1" }, { "enemy fish 1.bmp", "30  1" } };
+                                                 { "enemy bat 1.bmp", "30  1" }, { "enemy fish 1.bmp", "30  1" },
+                                                 { "crate 12.bmp", " 1  1" } };
     std::string s;
     for (const char* n : tiny_sprites) {
         if (std::string(n) == "unlisted.bmp") continue;
@@ -176,6 +178,14 @@ TEST(LevelCompiler, MarkersNameEveryCellAndLevelsWithoutDoorsWriteAnEmptyDoorLin
     EXPECT_EQ(info.doors[1].target_col, 0);
     EXPECT_EQ(info.doors[1].target_row, 2);
 
+    // A crate that holds a talk block takes a message for the block it breaks into.
+    std::string crate = replaced(replaced(base_source(), "..T...b.", "..T.C.b."), "n = ", "C = crate 12.bmp\nn = ");
+    ASSERT_EQ(compile(replaced(crate, "door: D", "message C: Inside!\ndoor: D"), out), "");
+    ASSERT_EQ(parse_level_info(out.inf, "level4.inf", info), "");
+    ASSERT_EQ(info.message_count, 2);
+    EXPECT_EQ(info.message_col[1], 4);
+    EXPECT_EQ(info.message_raw[1], "Inside!\n");
+
     std::string none = replaced(replaced(base_source(), "door: D -> level 2 (3,4)\n", ""), "door: (0,0) -> (5,1)\n", "");
     ASSERT_EQ(compile(none, out), "");
     EXPECT_EQ(out.inf.substr(out.inf.size() - 2), "\n\n");
@@ -205,7 +215,7 @@ TEST(LevelCompiler, RefusesBrokenLevelsNamingTheLine)
         { replaced(base, "..T...b.", "..T...bn"), ":37: \"unlisted.bmp\" has no line in the tile list at cell (7,0)" },
         { replaced(base, "~~~~..##", "~~~~..#"), ":40: map row 3 is 7 wide" },
         { replaced(base, "..T...b.", "..T...b?"), ":37: unknown map character '?' at cell (7,0)" },
-        { replaced(base, "message T:", "message (0,0):"), ":33: the message's cell (0,0) is not a \"talkblock.bmp\" cell" },
+        { replaced(base, "message T:", "message (0,0):"), ":33: the message's cell (0,0) is neither a \"talkblock.bmp\" nor a \"crate 12.bmp\" cell" },
         { replaced(base, "message T:", "message Z:"), ":33: no cell of the map is marked 'Z'" },
         { replaced(base, "enemy 13:", "# enemy 13:"), ":6: found 13 enemy value lines" },
         { replaced(base, "enemy 13:", "enemy bat:"), ":19: enemy kind 0 already given on line 6" },

@@ -66,7 +66,7 @@ struct level_grid {
 };
 
 struct roles {
-    int player_front, empty_space, talkblock, door_locked, door_shut, stone_door;
+    int player_front, empty_space, talkblock, talk_crate, door_locked, door_shut, stone_door;
 };
 
 std::string fail(const std::string& src, int line, const std::string& msg)
@@ -440,8 +440,12 @@ std::string resolve_messages(const std::string& src, const level_source& lv, con
         if (at.empty()) return fail(src, m.line, std::string("no cell of the map is marked '") + m.at.ch + "'");
         for (size_t i = 0; i < at.size(); i += 2) {
             int c = at[i], r = at[i + 1];
-            if (!inside(g, c, r) || cell(g, c, r) != role.talkblock)
-                return fail(src, m.line, "the message's cell " + cell_text(c, r) + " is not a \"talkblock.bmp\" cell");
+            // A crate with a talk block inside breaks open into one on its own cell.
+            bool holds_talk = inside(g, c, r) && (cell(g, c, r) == role.talkblock ||
+                                                  (role.talk_crate >= 0 && cell(g, c, r) == role.talk_crate));
+            if (!holds_talk)
+                return fail(src, m.line, "the message's cell " + cell_text(c, r) +
+                                             " is neither a \"talkblock.bmp\" nor a \"crate 12.bmp\" cell");
             if (++count > message_max) return fail(src, m.line, "more than 50 messages");
             std::string entry = cell_text(c, r) + m.text;
             if ((int)entry.size() > info_line_max) return fail(src, m.line, "message too long for the game's 5000-byte line");
@@ -538,6 +542,7 @@ roles find_roles(const levelc_catalogue& cat)
     r.player_front = find_sprite(cat, "player front.bmp");
     r.empty_space = find_sprite(cat, "empty space.bmp");
     r.talkblock = find_sprite(cat, "talkblock.bmp");
+    r.talk_crate = find_sprite(cat, "crate 12.bmp");
     r.door_locked = find_sprite(cat, "door wooden locked 1.bmp");
     r.door_shut = find_sprite(cat, "door wooden shut 1.bmp");
     r.stone_door = find_sprite(cat, "stone door 1.bmp");
