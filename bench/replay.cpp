@@ -45,7 +45,6 @@ run_replay::~run_replay()
 {
     remove_headless_host(host);
     free_level_map(g->level_map);
-    if (g->level_background) destroy_rle_sprite(g->level_background);
     destroy_bitmap(g->back_buffer);
     destroy_bitmap(g->status_panel);
     for (int k = 0; k < KEY_MAX; k++) key[k] = 0;

@@ -30,7 +30,7 @@ struct door_run {
         }
         g = fresh_game();
         set_map(*g, rows, legend);
-        g->level_background = get_rle_sprite(load_artwork("Levels/bg meadow.bmp", 0));
+        g->level_background = load_artwork("Levels/bg meadow.bmp", 0);
         player_record& p = g->player;
         p.col = 3;
         p.row = 12;

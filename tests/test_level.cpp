@@ -351,6 +351,30 @@ TEST(Level, LevelOneLoadsWithItsEnemiesAndPanel)
     free_level_map(raw);
 }
 
+// The world blits the background instead of drawing it as a sprite: the
+// pixels on screen are the same only while no background has a pixel of the
+// transparent colour.
+TEST(Level, EveryLevelBackgroundIsOpaque)
+{
+    auto g = fresh_game();
+    const int magenta = makecol(255, 0, 255);
+    int checked = 0;
+    for (int n = first_level; n <= last_level; n++) {
+        std::string bytes = file_bytes(level_info_path(n));
+        if (bytes.empty()) continue;
+        level_info info;
+        ASSERT_EQ(parse_level_info(bytes, level_info_path(n), info), "");
+        BITMAP* bg = load_artwork("Levels/" + info.background, 0);
+        ASSERT_NE(bg, nullptr) << info.background;
+        int holes = 0;
+        for (int y = 0; y < bg->h; y++)
+            for (int x = 0; x < bg->w; x++) holes += getpixel(bg, x, y) == magenta;
+        EXPECT_EQ(holes, 0) << info.background << " of level " << n;
+        checked++;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST(Camera, GlidesOnePixelTowardTheHeroInACannon)
 {
     // Camera at (10, 5): cx = 320, cy = 160. The glide aims at

@@ -18,7 +18,7 @@ std::unique_ptr<game> drawable(const std::vector<std::string>& rows, const std::
 {
     auto g = fresh_game();
     set_map(*g, rows, legend);
-    g->level_background = get_rle_sprite(load_artwork("Levels/bg meadow.bmp", 0));
+    g->level_background = load_artwork("Levels/bg meadow.bmp", 0);
     g->player.col = 1;
     g->player.row = 1;
     g->player.y_off = 64 - g->player.height;
@@ -131,8 +131,7 @@ std::unique_ptr<game> plain_world(const std::vector<std::string>& rows, const st
     set_map(*g, rows, legend);
     BITMAP* bg = create_bitmap(640, 480);
     clear_to_color(bg, plain);
-    g->level_background = get_rle_sprite(bg);
-    destroy_bitmap(bg);
+    g->level_background = bg;
     g->camera.col = g->camera.row = 0;
     g->camera.x_off = g->camera.y_off = 0.0;
     player_record& p = g->player;
@@ -215,9 +214,8 @@ TEST(Render, BackgroundScrollsByTheWholeMapWidth)
     BITMAP* bg = create_bitmap(800, 600);
     for (int y = 0; y < 600; y++)
         for (int x = 0; x < 800; x++) putpixel(bg, x, y, makecol(x % 256, x / 256, y % 256));
-    destroy_rle_sprite(g->level_background);
-    g->level_background = get_rle_sprite(bg);
-    destroy_bitmap(bg);
+    destroy_bitmap(g->level_background);
+    g->level_background = bg;
     struct { int col, row; double x_off, y_off; int bx, by; } cases[] = {
         { 0, 0, 0.0, 0.0, 0, 0 },
         { 80, 25, 0.0, 0.0, 128, 75 },       // 160 * 2560 / 3200, 120 * 800 / 1280

@@ -159,14 +159,13 @@ static void load_background(const std::string& name, int level, game& g)
     if (!b)
         fatal_message(format_text("Couldn't load level background bitmap %s (named by %s; artwork.dat holds no "
                                   "bitmap by that name)", path, info.c_str()));
-    g.level_background = get_rle_sprite(b);
+    g.level_background = b;
 }
 
 void load_level(int level, game& g)
 {
     if (g.level_map.width != 0 && g.level_map.height != 0) {
         free_level_map(g.level_map);
-        if (g.level_background) destroy_rle_sprite(g.level_background);
         g.level_background = nullptr;
     }
     load_level_map(level, g);

@@ -31,14 +31,16 @@ int cell_anim_frame(int32_t cell, const tile_table_record& t)
 
 static void draw_background(game& g)
 {
-    RLE_SPRITE* bg = g.level_background;
+    BITMAP* bg = g.level_background;
     int sw = view_w(), sh = view_h();
     const level_map_record& map = g.level_map;
     int bx = (int)std::trunc((double)(bg->w - sw) * (32.0 * g.camera.col + g.camera.x_off) / (32.0 * map.width));
     int by = (int)std::trunc((double)(bg->h - sh) * (32.0 * g.camera.row + g.camera.y_off) / (32.0 * map.height));
     // A background that does not cover the window leaves no trails behind.
     if (bx < 0 || by < 0 || bg->w - bx < sw || bg->h - by < sh) clear_bitmap(g.back_buffer);
-    draw_rle_sprite(g.back_buffer, bg, -bx, -by);
+    // Backgrounds have no transparent pixel: a blit puts the same pixels as
+    // drawing it as a sprite would, in about half the time.
+    blit(bg, g.back_buffer, 0, 0, -bx, -by, bg->w, bg->h);
 }
 
 bool is_front_cell(int32_t cell, const tile_table_record& t)

@@ -19,7 +19,9 @@ struct game {
     FONT* game_font;
     sprite_bank_record sprite_bank;
     tile_table_record tile_table;
-    RLE_SPRITE* level_background;
+    // The level's background picture, an object of the artwork datafile
+    // (never destroyed by the game). Backgrounds are opaque: it is blitted.
+    BITMAP* level_background;
     level_map_record level_map;
     door_record doors[door_slots];
     int32_t door_count;

@@ -66,12 +66,8 @@ static std::string draw_level(game& g, int level, const std::string& path)
     BITMAP* canvas = create_bitmap(map.width * 32, map.height * 32);
     BITMAP* half = create_bitmap(map.width * 16, map.height * 16);
     if (!canvas || !half) return "no memory for the overview of level " + std::to_string(level);
-    RLE_SPRITE* bg = g.level_background;
-    BITMAP* flat = create_bitmap(bg->w, bg->h);
-    clear_to_color(flat, makecol(255, 0, 255));
-    draw_rle_sprite(flat, bg, 0, 0);
-    stretch_blit(flat, canvas, 0, 0, bg->w, bg->h, 0, 0, canvas->w, canvas->h);
-    destroy_bitmap(flat);
+    BITMAP* bg = g.level_background;
+    stretch_blit(bg, canvas, 0, 0, bg->w, bg->h, 0, 0, canvas->w, canvas->h);
     camera_record origin = g.camera;
     origin.col = origin.row = 0;
     origin.x_off = origin.y_off = 0.0;

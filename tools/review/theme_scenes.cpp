@@ -346,13 +346,12 @@ static std::string build_scene(game& g, const theme_scene& s, const sprite_names
 static void draw_scene(game& g, const theme_scene& s)
 {
     std::string bg = std::string("Levels/bg ") + s.name + ".bmp";
-    g.level_background = get_rle_sprite(load_artwork(bg, 0));
+    g.level_background = load_artwork(bg, 0);
     clear_to_color(g.status_panel, makecol(255, 0, 255));
     redraw_panel(g, panel_level_start);
     clear_bitmap(g.back_buffer);
     while (draw_frame_counter_value() % 15 != 0) draw_world(g);
     draw_world(g);
-    destroy_rle_sprite(g.level_background);
     g.level_background = nullptr;
 }
 
