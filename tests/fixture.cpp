@@ -45,7 +45,7 @@ std::unique_ptr<game> fresh_game()
     g->back_buffer = create_bitmap(640, 480);
     g->status_panel = create_bitmap(640, 95);
     clear_bitmap(g->back_buffer);
-    clear_to_color(g->status_panel, makecol(255, 0, 255));
+    clear_panel(g->status_panel, g->panel_content);
     return g;
 }
 

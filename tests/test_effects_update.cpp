@@ -252,7 +252,7 @@ TEST(EffectUpdate, HurtPlayer)
         p.vx = 0.5;
         p.vy = 0.25;
         p.cartwheel = 13;
-        hurt_player(c.direction, 30, c.invulnerable, p, g->status_panel, g->camera, g->sprite_bank.rle, g->tile_table);
+        hurt_player(c.direction, 30, c.invulnerable, p, g->status_panel, g->panel_content, g->camera, g->sprite_bank.rle, g->tile_table);
         EXPECT_EQ(p.vx, c.vx);
         EXPECT_EQ(p.vy, c.vy);
         EXPECT_EQ(p.health, 120);

@@ -13,6 +13,9 @@ namespace {
 
 const int magenta_rgb[3] = { 255, 0, 255 };
 
+// Where the panels drawn into bitmaps of the tests' own hold anything.
+panel_content_record scratch_content;
+
 int magenta()
 {
     return makecol(magenta_rgb[0], magenta_rgb[1], magenta_rgb[2]);
@@ -126,9 +129,9 @@ TEST(Panel, BarsFillTheirLengthWithTheirTint)
         // The same bar with nothing filled: the life and oxygen bars fill up
         // to value - 1, the ammunition bar up to value + 3.
         set_value(k.mask == 0x008 || k.mask == 0x040 ? 0 : -4);
-        BITMAP* empty = panel_with([&](BITMAP* b) { redraw_panel(k.mask, b, g->sprite_bank.rle, p, g->camera, g->tile_table); });
+        BITMAP* empty = panel_with([&](BITMAP* b) { redraw_panel(k.mask, b, scratch_content, g->sprite_bank.rle, p, g->camera, g->tile_table); });
         set_value(k.value);
-        BITMAP* full = panel_with([&](BITMAP* b) { redraw_panel(k.mask, b, g->sprite_bank.rle, p, g->camera, g->tile_table); });
+        BITMAP* full = panel_with([&](BITMAP* b) { redraw_panel(k.mask, b, scratch_content, g->sprite_bank.rle, p, g->camera, g->tile_table); });
         int tinted = 0;
         for (int y = 0; y < 95; y++)
             for (int x = 0; x < 640; x++) {
@@ -169,7 +172,7 @@ TEST(Panel, BarFrameIsAsLongAsTheMaximum)
         p.weapon = 1;
         p.max_health = p.max_oxygen = p.max_ammo = k.maximum;
         p.shown_health = p.oxygen = p.ammo = 0;
-        BITMAP* b = panel_with([&](BITMAP* b) { redraw_panel(k.mask, b, g->sprite_bank.rle, p, g->camera, g->tile_table); });
+        BITMAP* b = panel_with([&](BITMAP* b) { redraw_panel(k.mask, b, scratch_content, g->sprite_bank.rle, p, g->camera, g->tile_table); });
         int rightmost = -1;
         for (int x = 0; x < 640; x++)
             if (!all_of_colour(b, x, 0, x, 94, magenta())) rightmost = x;
@@ -188,7 +191,7 @@ TEST(Panel, SpearShowsNoIconAndNoBarOfItsOwn)
     p.max_oxygen = 150;
     BITMAP* b = panel_with([&](BITMAP* b) {
         clear_to_color(b, grey);
-        redraw_panel(0x004, b, g->sprite_bank.rle, p, g->camera, g->tile_table);
+        redraw_panel(0x004, b, scratch_content, g->sprite_bank.rle, p, g->camera, g->tile_table);
     });
     int top = 3 + role_rle(*g, r.lifebar_icon)->h;
     int bottom = top + role_rle(*g, r.o2_icon)->h + 8, right = 4 + 6 + 32 + 150 + 5;
@@ -199,7 +202,7 @@ TEST(Panel, SpearShowsNoIconAndNoBarOfItsOwn)
 
     BITMAP* bar = panel_with([&](BITMAP* b) {
         clear_to_color(b, grey);
-        redraw_panel(0x080, b, g->sprite_bank.rle, p, g->camera, g->tile_table);
+        redraw_panel(0x080, b, scratch_content, g->sprite_bank.rle, p, g->camera, g->tile_table);
     });
     EXPECT_TRUE(all_of_colour(bar, 0, 0, 639, 94, grey)) << "0x080 alone draws nothing for the spear";
     destroy_bitmap(bar);
@@ -216,7 +219,7 @@ TEST(Panel, KeysLineUpAtTheRightEdge)
         p.keys = keys;
         BITMAP* drawn = panel_with([&](BITMAP* b) {
             clear_to_color(b, grey);
-            redraw_panel(0x100, b, g->sprite_bank.rle, p, g->camera, g->tile_table);
+            redraw_panel(0x100, b, scratch_content, g->sprite_bank.rle, p, g->camera, g->tile_table);
         });
         BITMAP* expected = panel_with([&](BITMAP* b) {
             clear_to_color(b, grey);
@@ -239,7 +242,7 @@ TEST(Panel, LivesLineReadsHeartCrossNumber)
     const int n = role_rle(*g, r.number_big_0)->h, w0 = role_rle(*g, r.number_big_0)->w;
     player_record p = g->player;
     p.lives = 3;
-    BITMAP* drawn = panel_with([&](BITMAP* b) { redraw_panel(0x010, b, g->sprite_bank.rle, p, g->camera, g->tile_table); });
+    BITMAP* drawn = panel_with([&](BITMAP* b) { redraw_panel(0x010, b, scratch_content, g->sprite_bank.rle, p, g->camera, g->tile_table); });
     BITMAP* expected = panel_with([&](BITMAP* b) {
         int x = 636 - digit3->w;
         rectfill(b, 640 - 5 * w0, 3 + n + 1, 639, 3 + 2 * n + 6, magenta());
@@ -265,7 +268,7 @@ TEST(Panel, LifeBarEasesOnePointPerTick)
     int steps = 0;
     for (int t = 0; t < 40; t++) {
         int before = p.shown_health;
-        ease_health_bar(p, g->status_panel, g->sprite_bank.rle, g->camera, g->tile_table);
+        ease_health_bar(p, g->status_panel, g->panel_content, g->sprite_bank.rle, g->camera, g->tile_table);
         if (p.shown_health != before) {
             EXPECT_EQ(p.shown_health, before - 1);
             steps++;
@@ -278,7 +281,55 @@ TEST(Panel, LifeBarEasesOnePointPerTick)
     for (auto& k : jumps) {
         p.shown_health = k.shown;
         p.health = k.health;
-        ease_health_bar(p, g->status_panel, g->sprite_bank.rle, g->camera, g->tile_table);
+        ease_health_bar(p, g->status_panel, g->panel_content, g->sprite_bank.rle, g->camera, g->tile_table);
         EXPECT_EQ(p.shown_health, k.after) << k.shown << " -> " << k.health;
     }
+}
+
+// The world draws the panel by its content boxes: over any picture, they
+// must give the same pixels as the whole panel drawn as a sprite, whatever
+// was drawn into it and rubbed out again since the level began.
+TEST(Panel, ContentBoxesHoldEverythingDrawn)
+{
+    auto g = fresh_game();
+    player_record& p = g->player;
+    BITMAP* scene = create_bitmap(640, 95);
+    for (int y = 0; y < 95; y++)
+        for (int x = 0; x < 640; x++) putpixel(scene, x, y, makecol(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+    BITMAP* by_boxes = create_bitmap(640, 95);
+    BITMAP* whole = create_bitmap(640, 95);
+    struct step {
+        const char* what;
+        std::function<void()> change;
+        int mask;
+    } steps[] = {
+        { "level start", [] {}, panel_level_start },
+        { "the gun", [&] { p.weapon = weapon_gun; p.ammo = 30; p.max_ammo = 50; }, panel_level_start_weapon },
+        { "bombs", [&] { p.weapon = weapon_bomb; p.ammo = 3; p.max_ammo = 10; }, panel_weapon_icon | panel_ammo_bar },
+        { "the spear", [&] { p.weapon = weapon_spear; }, panel_weapon_icon | panel_ammo_bar },
+        { "under water", [&] { p.oxygen = 90; }, panel_o2_icon | panel_o2_bar },
+        { "three keys, then one", [&] { p.keys = 3; redraw_panel(*g, panel_keys); p.keys = 1; }, panel_keys },
+        { "ten lives, then nine", [&] { p.lives = 10; redraw_panel(*g, panel_lives); p.lives = 9; }, panel_lives },
+        { "a long score", [&] { p.score = 123456789; }, panel_score },
+        { "a hand-edited save", [&] { p.weapon = weapon_gun; p.ammo = p.max_ammo = 1 << 30; p.keys = 1000; },
+          panel_weapon_icon | panel_ammo_bar | panel_keys },
+        { "the life bar easing over its maximum", [&] {
+              // shown past the maximum jumps to the health: the fill runs to the panel's edge
+              p.shown_health = p.max_health + 1;
+              p.health = 1 << 30;
+              ease_health_bar(p, g->status_panel, g->panel_content, g->sprite_bank.rle, g->camera, g->tile_table);
+          }, 0 },
+    };
+    for (const step& k : steps) {
+        k.change();
+        redraw_panel(*g, k.mask);
+        blit(scene, by_boxes, 0, 0, 0, 0, 640, 95);
+        blit(scene, whole, 0, 0, 0, 0, 640, 95);
+        draw_panel_content(by_boxes, g->status_panel, g->panel_content);
+        draw_sprite(whole, g->status_panel, 0, 0);
+        EXPECT_EQ(first_difference(by_boxes, whole), "") << k.what;
+    }
+    destroy_bitmap(scene);
+    destroy_bitmap(by_boxes);
+    destroy_bitmap(whole);
 }

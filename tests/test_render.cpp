@@ -65,11 +65,12 @@ TEST(Render, CellAnimationFollowsTheTileClockByRole)
 TEST(Render, FrameHasBackgroundCellsHeroAndPanel)
 {
     auto g = drawable({ "......", "......", "......", "######" }, { { '#', "meadow fill.bmp" } });
-    clear_to_color(g->status_panel, makecol(255, 0, 255));
-    rectfill(g->status_panel, 0, 0, 9, 9, makecol(1, 2, 3));
+    clear_panel(g->status_panel, g->panel_content);
+    redraw_panel(*g, panel_life_icon);
     draw_world(*g);
     BITMAP* bb = g->back_buffer;
-    EXPECT_EQ(getpixel(bb, 5, 5), makecol(1, 2, 3)) << "the panel lies over the picture";
+    EXPECT_EQ(getpixel(bb, 10, 10), getpixel(g->status_panel, 10, 10)) << "the panel lies over the picture";
+    EXPECT_NE(getpixel(bb, 10, 10), makecol(255, 0, 255));
     EXPECT_NE(getpixel(bb, 300, 300), makecol(255, 0, 255)) << "the background shows through empty cells";
     BITMAP* fill = create_bitmap(32, 32);
     clear_to_color(fill, makecol(255, 0, 255));

@@ -289,7 +289,7 @@ bool hit_enemies(game& g, flight& f)
 
 void hurt_hero(game& g, int direction, int damage)
 {
-    hurt_player(direction, damage, -1, g.player, g.status_panel, g.camera, g.sprite_bank.rle, g.tile_table);
+    hurt_player(direction, damage, -1, g.player, g.status_panel, g.panel_content, g.camera, g.sprite_bank.rle, g.tile_table);
 }
 
 void hit_hero(game& g, flight& f)

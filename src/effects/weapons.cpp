@@ -80,7 +80,8 @@ void break_crate(int32_t col, int32_t row, int32_t cell, level_map_record& map, 
 }
 
 void hurt_player(int direction, int damage, int invulnerable, player_record& p, BITMAP* status_panel,
-                 const camera_record& cam, RLE_SPRITE* const rle[], const tile_table_record& t)
+                 panel_content_record& content, const camera_record& cam, RLE_SPRITE* const rle[],
+                 const tile_table_record& t)
 {
     if (direction == 1) {
         p.vx = -2.0;
@@ -95,5 +96,5 @@ void hurt_player(int direction, int damage, int invulnerable, player_record& p, 
         p.invulnerable_ticks = 125;
     }
     p.cartwheel = 0;
-    redraw_panel(panel_life_bar, status_panel, rle, p, cam, t);
+    redraw_panel(panel_life_bar, status_panel, content, rle, p, cam, t);
 }

@@ -9,6 +9,7 @@
 #include "effects/effects.h"
 #include "level/camera.h"
 #include "level/level.h"
+#include "panel/panel.h"
 #include "player/player.h"
 
 struct game;
@@ -43,4 +44,5 @@ void break_crate(int32_t col, int32_t row, int32_t cell, level_map_record& map, 
 // Knock-back (1 left, 2 right, other none), damage, and -1 to make the hero
 // invulnerable for a while. The main loop notices a death.
 void hurt_player(int direction, int damage, int invulnerable, player_record& p, BITMAP* status_panel,
-                 const camera_record& cam, RLE_SPRITE* const rle[], const tile_table_record& t);
+                 panel_content_record& content, const camera_record& cam, RLE_SPRITE* const rle[],
+                 const tile_table_record& t);

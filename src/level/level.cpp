@@ -169,7 +169,7 @@ void load_level(int level, game& g)
         g.level_background = nullptr;
     }
     load_level_map(level, g);
-    clear_to_color(g.status_panel, makecol(255, 0, 255));
+    clear_panel(g.status_panel, g.panel_content);
     place_player_at_start(g.level_map, g.player, g.camera, g.tile_table);
     std::string background = read_level_info(level, g);
     load_background(background, level, g);

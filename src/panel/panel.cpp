@@ -1,5 +1,8 @@
 #include "panel/panel.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "shell/alerts.h"
 #include "shell/game.h"
 #include "shell/view.h"
@@ -32,6 +35,39 @@ static void clear_rect(BITMAP* b, int x1, int y1, int x2, int y2)
     rectfill(b, x1, y1, x2, y2, magenta());
 }
 
+static void grow_box(panel_box& b, int x, int y, int w, int h)
+{
+    if (w <= 0 || h <= 0) return;
+    if (b.w <= 0 || b.h <= 0) {
+        b = { x, y, w, h };
+        return;
+    }
+    int x2 = std::max(b.x + b.w, x + w), y2 = std::max(b.y + b.h, y + h);
+    b.x = std::min(b.x, x);
+    b.y = std::min(b.y, y);
+    b.w = x2 - b.x;
+    b.h = y2 - b.y;
+}
+
+// Draws a picture into the panel and grows the element's box by it.
+static void draw_piece(BITMAP* panel, panel_box& box, RLE_SPRITE* s, int x, int y)
+{
+    draw_rle_sprite(panel, s, x, y);
+    grow_box(box, x, y, s->w, s->h);
+}
+
+void clear_panel(BITMAP* status_panel, panel_content_record& content)
+{
+    clear_to_color(status_panel, magenta());
+    content = {};
+}
+
+void draw_panel_content(BITMAP* back_buffer, BITMAP* status_panel, const panel_content_record& content)
+{
+    for (const panel_box& b : content.boxes)
+        if (b.w > 0 && b.h > 0) masked_blit(status_panel, back_buffer, b.x, b.y, b.x, b.y, b.w, b.h);
+}
+
 // Digits of value from the last one; answers how many (0 draws one "0").
 static int digits_of(int value, int out[12])
 {
@@ -52,7 +88,8 @@ static void check_digit(int d)
     }
 }
 
-int draw_big_numbers(int x, int y, int value, BITMAP* status_panel, RLE_SPRITE* const rle[], const tile_table_record& t)
+static int draw_digits(int x, int y, int value, BITMAP* status_panel, panel_box& box, RLE_SPRITE* const rle[],
+                       const tile_table_record& t)
 {
     int d[12], n = digits_of(value, d);
     int h = rle[t.roles.number_big_0]->h;
@@ -61,10 +98,16 @@ int draw_big_numbers(int x, int y, int value, BITMAP* status_panel, RLE_SPRITE* 
         RLE_SPRITE* s = rle[t.roles.number_big_0 + d[i]];
         x -= s->w;
         clear_rect(status_panel, x - 6, y, x + s->w, y + h);
-        draw_rle_sprite(status_panel, s, x, y);
+        draw_piece(status_panel, box, s, x, y);
         x -= 3;
     }
     return x;
+}
+
+int draw_big_numbers(int x, int y, int value, BITMAP* status_panel, RLE_SPRITE* const rle[], const tile_table_record& t)
+{
+    panel_box unused{};
+    return draw_digits(x, y, value, status_panel, unused, rle, t);
 }
 
 void draw_small_numbers(int x, int y, int value, BITMAP* bitmap, RLE_SPRITE* const rle[], const tile_table_record& t)
@@ -88,45 +131,108 @@ struct bar_spec {
     bool ammo;
 };
 
-static void draw_bar(BITMAP* panel, const bar_spec& b, const camera_record& cam, RLE_SPRITE* const rle[],
-                     const tile_table_record& t)
+// The bar's middle piece at every x from x to xe - 1. A piece one pixel wide
+// (the game's) becomes one line per row of its pixels: the same pixels as
+// drawing it once per column, without a hundred sprite draws per bar.
+static void draw_bar_middle(BITMAP* panel, panel_box& box, RLE_SPRITE* middle, int x, int xe, int y)
+{
+    if (xe <= x) return;
+    grow_box(box, x, y, xe - 1 - x + middle->w, middle->h);
+    BITMAP* column = middle->w == 1 ? create_bitmap_ex(bitmap_color_depth(panel), 1, middle->h) : nullptr;
+    if (!column) {
+        for (int c = x; c < xe; c++) draw_rle_sprite(panel, middle, c, y);
+        return;
+    }
+    int mask = bitmap_mask_color(column);
+    clear_to_color(column, mask);
+    draw_rle_sprite(column, middle, 0, 0);
+    for (int r = 0; r < middle->h; r++) {
+        int pixel = getpixel(column, 0, r);
+        if (pixel != mask) hline(panel, x, y + r, xe - 1, pixel);
+    }
+    destroy_bitmap(column);
+}
+
+// A pixel of the bar's fill: black and bright pixels (the frame, the shine)
+// stay, every other gets the tint added.
+static int tinted(int pixel, colour_rgb tint)
+{
+    colour_rgb c = colour_components(pixel);
+    bool black = c.r == 0 && c.g == 0 && c.b == 0;
+    bool bright = c.r >= 100 && c.g >= 100 && c.b >= 100;
+    if (black || bright) return pixel;
+    return make_colour(add_colour_clamped(c, tint.r, tint.g, tint.b));
+}
+
+// Tints the fill rectangle (both corners included). Pixels outside the
+// panel or its clipping rectangle are left alone, as putpixel would; rows
+// of a memory bitmap are read and written in place, and a run of one
+// colour is worked out once.
+static void tint_fill(BITMAP* panel, panel_box& box, int x1, int y1, int x2, int y2, colour_rgb tint)
+{
+    bool clipped = panel->clip;
+    x1 = std::max(x1, clipped ? panel->cl : 0);
+    y1 = std::max(y1, clipped ? panel->ct : 0);
+    x2 = std::min(x2, (clipped ? panel->cr : panel->w) - 1);
+    y2 = std::min(y2, (clipped ? panel->cb : panel->h) - 1);
+    if (x2 < x1 || y2 < y1) return;
+    grow_box(box, x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+    int depth = bitmap_color_depth(panel);
+    bool wide = depth == 32, narrow = depth == 15 || depth == 16;
+    bool direct = is_memory_bitmap(panel) && (wide || narrow);
+    int last_in = 0, last_out = tinted(0, tint);
+    for (int y = y1; y <= y2; y++) {
+        uint32_t* row32 = (uint32_t*)panel->line[y];
+        uint16_t* row16 = (uint16_t*)panel->line[y];
+        for (int x = x1; x <= x2; x++) {
+            int pixel = !direct ? getpixel(panel, x, y) : wide ? (int)row32[x] : (int)row16[x];
+            if (pixel != last_in) {
+                last_in = pixel;
+                last_out = tinted(pixel, tint);
+            }
+            if (last_out == pixel) continue;
+            if (!direct) putpixel(panel, x, y, last_out);
+            else if (wide) row32[x] = (uint32_t)last_out;
+            else row16[x] = (uint16_t)last_out;
+        }
+    }
+}
+
+static void draw_bar(BITMAP* panel, panel_box& box, const bar_spec& b, const camera_record& cam,
+                     RLE_SPRITE* const rle[], const tile_table_record& t)
 {
     RLE_SPRITE* left = rle[t.roles.lifebar_left];
     RLE_SPRITE* middle = rle[t.roles.lifebar_middle];
     RLE_SPRITE* right = rle[t.roles.lifebar_right];
     int x0 = cam.panel_left + rle[t.roles.lifebar_icon]->w + cam.panel_gap;
-    draw_rle_sprite(panel, left, x0, b.y + 1);
+    draw_piece(panel, box, left, x0, b.y + 1);
     // Values from a hand-edited save can be huge: nothing past the panel's edge is drawn.
     int limit = view_w() + 16;
     int xe = x0 + (b.maximum < limit ? b.maximum : limit) - right->w + b.extra;
-    for (int x = x0 + left->w; x < xe; x++) draw_rle_sprite(panel, middle, x, b.y + 1);
-    draw_rle_sprite(panel, right, xe, b.y + 1);
+    draw_bar_middle(panel, box, middle, x0 + left->w, xe, b.y + 1);
+    draw_piece(panel, box, right, xe, b.y + 1);
     int value = b.value < limit ? b.value : limit;
     int fill_end = b.ammo ? x0 + value + 3 : x0 + value - 1;
-    for (int x = x0 + 4; x <= fill_end; x++)
-        for (int y = b.y + 5; y <= b.y + middle->h - 3; y++) {
-            colour_rgb c = colour_components(getpixel(panel, x, y));
-            bool black = c.r == 0 && c.g == 0 && c.b == 0;
-            bool bright = c.r >= 100 && c.g >= 100 && c.b >= 100;
-            if (black || bright) continue;
-            putpixel(panel, x, y, make_colour(add_colour_clamped(c, b.tint.r, b.tint.g, b.tint.b)));
-        }
+    tint_fill(panel, box, x0 + 4, b.y + 5, fill_end, b.y + middle->h - 3, b.tint);
 }
 
-void draw_panel_bars(int mask, BITMAP* status_panel, const player_record& p, const camera_record& cam,
-                     RLE_SPRITE* const rle[], const tile_table_record& t)
+void draw_panel_bars(int mask, BITMAP* status_panel, panel_content_record& content, const player_record& p,
+                     const camera_record& cam, RLE_SPRITE* const rle[], const tile_table_record& t)
 {
+    panel_box* boxes = content.boxes;
     if (!(mask & (panel_life_bar | panel_o2_bar | panel_ammo_bar))) return;
     int top = cam.panel_top;
     if (mask & panel_life_bar)
-        draw_bar(status_panel, { p.shown_health, p.max_health, top, 4, { 25, 185, 25 }, false }, cam, rle, t);
+        draw_bar(status_panel, boxes[box_life_bar], { p.shown_health, p.max_health, top, 4, { 25, 185, 25 }, false },
+                 cam, rle, t);
     bool second = (mask & panel_o2_bar) || ((mask & panel_ammo_bar) && p.weapon != weapon_spear);
     if (!second) return;
     int y = top + rle[t.roles.lifebar_icon]->h + 4;
     if (mask & panel_ammo_bar)
-        draw_bar(status_panel, { p.ammo, p.max_ammo, y, 8, { 185, 25, 25 }, true }, cam, rle, t);
+        draw_bar(status_panel, boxes[box_second_bar], { p.ammo, p.max_ammo, y, 8, { 185, 25, 25 }, true }, cam, rle, t);
     else
-        draw_bar(status_panel, { p.oxygen, p.max_oxygen, y, 4, { 25, 25, 185 }, false }, cam, rle, t);
+        draw_bar(status_panel, boxes[box_second_bar], { p.oxygen, p.max_oxygen, y, 4, { 25, 25, 185 }, false }, cam,
+                 rle, t);
 }
 
 static void clear_second_row(BITMAP* panel, const player_record& p, const camera_record& cam, RLE_SPRITE* const rle[],
@@ -137,8 +243,8 @@ static void clear_second_row(BITMAP* panel, const player_record& p, const camera
                cam.panel_top + icon_h + rle[t.roles.o2_icon]->h + 8);
 }
 
-static void draw_weapon_icon(BITMAP* panel, const player_record& p, const camera_record& cam, RLE_SPRITE* const rle[],
-                             const tile_table_record& t)
+static void draw_weapon_icon(BITMAP* panel, panel_box& box, const player_record& p, const camera_record& cam,
+                             RLE_SPRITE* const rle[], const tile_table_record& t)
 {
     if (p.weapon == weapon_spear) {
         clear_second_row(panel, p, cam, rle, t);
@@ -150,61 +256,64 @@ static void draw_weapon_icon(BITMAP* panel, const player_record& p, const camera
     int x = cam.panel_left + icon->w / 2 - s->w / 2;
     int y = cam.panel_top + icon->h + icon->h / 2 + 4 - s->h / 2;
     clear_rect(panel, x, y, x + icon->w + cam.panel_gap, y + 32);
-    draw_rle_sprite(panel, s, x, y);
+    draw_piece(panel, box, s, x, y);
 }
 
-static void draw_keys(BITMAP* panel, const player_record& p, const camera_record& cam, RLE_SPRITE* const rle[],
-                      const tile_table_record& t)
+static void draw_keys(BITMAP* panel, panel_box& box, const player_record& p, const camera_record& cam,
+                      RLE_SPRITE* const rle[], const tile_table_record& t)
 {
     if (p.keys < 0) return;
     RLE_SPRITE* k = rle[t.roles.key];
     int y = cam.panel_top + 2 * rle[t.roles.number_big_0]->h + 10;
     int shown = p.keys > 40 ? 40 : p.keys;   // a row of keys wider than the panel is cut at the left
     clear_rect(panel, view_w() - (shown + 1) * k->w, y, view_w() - 1, y + k->h);
-    for (int i = 0; i < shown; i++) draw_rle_sprite(panel, k, view_w() - k->w - i * k->w, y);
+    for (int i = 0; i < shown; i++) draw_piece(panel, box, k, view_w() - k->w - i * k->w, y);
 }
 
-static void draw_lives(BITMAP* panel, const player_record& p, const camera_record& cam, RLE_SPRITE* const rle[],
-                       const tile_table_record& t)
+static void draw_lives(BITMAP* panel, panel_box& box, const player_record& p, const camera_record& cam,
+                       RLE_SPRITE* const rle[], const tile_table_record& t)
 {
     RLE_SPRITE* digit = rle[t.roles.number_big_0];
     int n = digit->h, top = cam.panel_top;
     clear_rect(panel, view_w() - 5 * digit->w, top + n + 1, view_w() - 1, top + 2 * n + 6);
-    int x = draw_big_numbers(view_w() - 4, top + n + 5, p.lives, panel, rle, t);
+    int x = draw_digits(view_w() - 4, top + n + 5, p.lives, panel, box, rle, t);
     RLE_SPRITE* cross = rle[t.roles.x_icon];
     x -= cross->w + 2;
-    draw_rle_sprite(panel, cross, x, top + n + 7);
+    draw_piece(panel, box, cross, x, top + n + 7);
     RLE_SPRITE* heart = rle[t.roles.heart + 1];
     x -= heart->w;
-    draw_rle_sprite(panel, heart, x, top + n + 1);
+    draw_piece(panel, box, heart, x, top + n + 1);
 }
 
 void redraw_panel(game& g, int mask)
 {
-    redraw_panel(mask, g.status_panel, g.sprite_bank.rle, g.player, g.camera, g.tile_table);
+    redraw_panel(mask, g.status_panel, g.panel_content, g.sprite_bank.rle, g.player, g.camera, g.tile_table);
 }
 
-void redraw_panel(int mask, BITMAP* status_panel, RLE_SPRITE* const rle[], const player_record& p,
-                  const camera_record& cam, const tile_table_record& t)
+void redraw_panel(int mask, BITMAP* status_panel, panel_content_record& content, RLE_SPRITE* const rle[],
+                  const player_record& p, const camera_record& cam, const tile_table_record& t)
 {
+    panel_box* boxes = content.boxes;
     if (mask & panel_o2_icon) mask |= panel_second_row;
     if (mask & panel_second_row) clear_second_row(status_panel, p, cam, rle, t);
     RLE_SPRITE* icon = rle[t.roles.lifebar_icon];
-    if (mask & panel_life_icon) draw_rle_sprite(status_panel, icon, cam.panel_left, cam.panel_top);
+    if (mask & panel_life_icon) draw_piece(status_panel, boxes[box_life_icon], icon, cam.panel_left, cam.panel_top);
     if (mask & panel_o2_icon)
-        draw_rle_sprite(status_panel, rle[t.roles.o2_icon], cam.panel_left, cam.panel_top + icon->h + 4);
-    if (mask & panel_weapon_icon) draw_weapon_icon(status_panel, p, cam, rle, t);
-    draw_panel_bars(mask, status_panel, p, cam, rle, t);
-    if (mask & panel_keys) draw_keys(status_panel, p, cam, rle, t);
-    if (mask & panel_score) draw_big_numbers(view_w() - 4, cam.panel_top, p.score, status_panel, rle, t);
-    if (mask & panel_lives) draw_lives(status_panel, p, cam, rle, t);
+        draw_piece(status_panel, boxes[box_second_icon], rle[t.roles.o2_icon], cam.panel_left,
+                   cam.panel_top + icon->h + 4);
+    if (mask & panel_weapon_icon) draw_weapon_icon(status_panel, boxes[box_second_icon], p, cam, rle, t);
+    draw_panel_bars(mask, status_panel, content, p, cam, rle, t);
+    if (mask & panel_keys) draw_keys(status_panel, boxes[box_keys], p, cam, rle, t);
+    if (mask & panel_score)
+        draw_digits(view_w() - 4, cam.panel_top, p.score, status_panel, boxes[box_score], rle, t);
+    if (mask & panel_lives) draw_lives(status_panel, boxes[box_lives], p, cam, rle, t);
 }
 
-void ease_health_bar(player_record& p, BITMAP* status_panel, RLE_SPRITE* const rle[], const camera_record& cam,
-                     const tile_table_record& t)
+void ease_health_bar(player_record& p, BITMAP* status_panel, panel_content_record& content, RLE_SPRITE* const rle[],
+                     const camera_record& cam, const tile_table_record& t)
 {
     if (p.shown_health == p.health) return;
     if (p.shown_health < 0 || p.shown_health > p.max_health) p.shown_health = p.health;
     else p.shown_health += p.shown_health < p.health ? 1 : -1;
-    redraw_panel(panel_life_bar, status_panel, rle, p, cam, t);
+    redraw_panel(panel_life_bar, status_panel, content, rle, p, cam, t);
 }

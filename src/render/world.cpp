@@ -136,7 +136,7 @@ void render_world(game& g)
     draw_cell_pass(g, true);
     draw_effects(g.back_buffer, g.sprite_bank, g.player, g.camera, g.tile_table, g.effects);
     draw_player(g.back_buffer, g.sprite_bank, g.player, g.camera, g.tile_table, true);
-    draw_sprite(g.back_buffer, g.status_panel, 0, 0);
+    draw_panel_content(g.back_buffer, g.status_panel, g.panel_content);
 }
 
 void draw_enemies(BITMAP* back_buffer, BITMAP* const sprites[], const camera_record& cam,

@@ -10,12 +10,14 @@
 #include "input/joystick.h"
 #include "level/camera.h"
 #include "level/level.h"
+#include "panel/panel.h"
 #include "player/player.h"
 #include "player/probe.h"
 
 struct game {
     BITMAP* back_buffer;
     BITMAP* status_panel;
+    panel_content_record panel_content;   // where the status panel holds anything
     FONT* game_font;
     sprite_bank_record sprite_bank;
     tile_table_record tile_table;

@@ -21,6 +21,6 @@ bool run_tick(game& g)
     if (g.player.health <= 0) return false;
     update_effects(g);
     age_effects(g);
-    ease_health_bar(g.player, g.status_panel, g.sprite_bank.rle, g.camera, g.tile_table);
+    ease_health_bar(g.player, g.status_panel, g.panel_content, g.sprite_bank.rle, g.camera, g.tile_table);
     return true;
 }

@@ -347,7 +347,7 @@ static void draw_scene(game& g, const theme_scene& s)
 {
     std::string bg = std::string("Levels/bg ") + s.name + ".bmp";
     g.level_background = load_artwork(bg, 0);
-    clear_to_color(g.status_panel, makecol(255, 0, 255));
+    clear_panel(g.status_panel, g.panel_content);
     redraw_panel(g, panel_level_start);
     clear_bitmap(g.back_buffer);
     while (draw_frame_counter_value() % 15 != 0) draw_world(g);
