@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "assets/datafile_check.h"
 #include "shell/alerts.h"
@@ -31,13 +32,16 @@ bool starts_with(const std::string& s, const std::string& prefix)
 
 bool assign_role(const std::string& name, int index, tile_table_record& t)
 {
-    for (const role_name& r : role_names) {
-        if (name == r.picture) {
-            t.roles.*r.slot = index;
-            return true;
-        }
-    }
-    return false;
+    // One hash lookup per sprite list line instead of 77 comparisons.
+    static const std::unordered_map<std::string, int32_t role_slots::*> slots = [] {
+        std::unordered_map<std::string, int32_t role_slots::*> m;
+        for (const role_name& r : role_names) m.emplace(r.picture, r.slot);
+        return m;
+    }();
+    auto found = slots.find(name);
+    if (found == slots.end()) return false;
+    t.roles.*found->second = index;
+    return true;
 }
 
 std::string artwork_object_name(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "assets/sprites.h"
@@ -78,17 +79,18 @@ static void spring_fixup(tile_table_record& t)
 void parse_tile_attributes(tile_table_record& t, const std::string& tilelst_bytes,
                            const std::string& sprlst_bytes)
 {
+    // The first sprite list line of each name, as a scan from the top finds it.
     std::vector<std::string> names = split_list_lines(sprlst_bytes);
+    std::unordered_map<std::string, int> first_index;
+    for (size_t i = 0; i < names.size() && i < (size_t)sprite_slots; i++) first_index.emplace(names[i], (int)i);
     for (const std::string& line : split_list_lines(tilelst_bytes)) {
         if (line.size() < 7) continue;
-        std::string name = line.substr(6);
-        for (size_t i = 0; i < names.size() && i < (size_t)sprite_slots; i++) {
-            if (names[i] != name) continue;
-            t.attribute[i] = (int8_t)std::atoi(line.substr(0, 2).c_str());
-            t.anim_frames[i] = (int8_t)std::atoi(line.substr(3, 2).c_str());
-            t.listed[i] = -1;
-            break;
-        }
+        auto found = first_index.find(line.substr(6));
+        if (found == first_index.end()) continue;
+        int i = found->second;
+        t.attribute[i] = (int8_t)std::atoi(line.substr(0, 2).c_str());
+        t.anim_frames[i] = (int8_t)std::atoi(line.substr(3, 2).c_str());
+        t.listed[i] = -1;
     }
     spring_fixup(t);
 }
