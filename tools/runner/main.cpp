@@ -61,6 +61,9 @@
 #include "shell/view.h"
 #include "key_script.h"
 
+// A soak's recorded runs play to their ends: none is near this long.
+constexpr int soak_tick_limit = 60000;
+
 struct runner_options {
     int level = 1;
     unsigned seed = 12345;
@@ -71,6 +74,8 @@ struct runner_options {
     std::string frames_dir;
     bool trace = false;
     std::string game_scripts;   // --game DIR: a whole game from the title menu
+    std::string soak_scripts;   // --soak DIR: every recorded run, many rounds
+    int rounds = 100;
 };
 
 [[noreturn]] static void usage_error(const std::string& message)
@@ -92,6 +97,7 @@ static int number_argument(const char* option, const char* text, int low)
 static runner_options read_options(int argc, char** argv)
 {
     runner_options o;
+    bool ticks_given = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--trace") {
@@ -103,15 +109,21 @@ static runner_options read_options(int argc, char** argv)
         if (a == "--level") o.level = number_argument("--level", v, 1);
         else if (a == "--seed") o.seed = (unsigned)number_argument("--seed", v, 0);
         else if (a == "--script") o.script = v;
-        else if (a == "--ticks") o.ticks = number_argument("--ticks", v, 0);
+        else if (a == "--ticks") {
+            o.ticks = number_argument("--ticks", v, 0);
+            ticks_given = true;
+        }
         else if (a == "--frames-every") o.frames_every = number_argument("--frames-every", v, 1);
         else if (a == "--frames-dir") o.frames_dir = v;
         else if (a == "--game") o.game_scripts = v;
         else if (a == "--depth") o.depth = number_argument("--depth", v, 16);
+        else if (a == "--soak") o.soak_scripts = v;
+        else if (a == "--rounds") o.rounds = number_argument("--rounds", v, 1);
         else usage_error("unknown option " + a);
     }
     if (o.frames_every > 0 && o.frames_dir.empty()) usage_error("--frames-every needs --frames-dir");
     if (o.depth != 16 && o.depth != 32) usage_error("--depth is 16 or 32");
+    if (!o.soak_scripts.empty() && !ticks_given) o.ticks = soak_tick_limit;
     return o;
 }
 
@@ -259,6 +271,81 @@ static void report_ending()
     std::exit(3);
 }
 
+// Plays one level from its start as --level does, until the hero's health
+// is gone, the level is done or the tick limit; answers the ticks played.
+static int play_level(game& g, const player_record& fresh_hero, int level, const std::vector<key_range>& ranges,
+                      const runner_options& o, int& placed)
+{
+    g.player = fresh_hero;
+    g.player.level = level;
+    load_level(level, g);
+    g.player.health = g.player.max_health;
+    srand(o.seed);
+    player_record& p = g.player;
+    int tick = 0;
+    placed = 0;
+    for (; tick < o.ticks && p.health > 0 && p.level_done != -1; tick++) {
+        int live = live_enemies(g);
+        if (o.frames_every > 0 && tick % o.frames_every == 0) save_frame(g, o.frames_dir, tick);
+        else update_drawn_window(g);
+        if (live_enemies(g) > live) placed += live_enemies(g) - live;
+        hold_keys_for_tick(ranges, tick);
+        if (run_tick(g)) g.tick_count += 1;
+        if (o.trace) print_state(tick, p);
+    }
+    if (o.frames_every > 0 && tick % o.frames_every == 0) save_frame(g, o.frames_dir, tick);
+    return tick;
+}
+
+// Resident memory of this process in kB (0 when /proc cannot tell).
+static long resident_kb()
+{
+    std::string status;
+    if (!read_whole_file("/proc/self/status", status)) return 0;
+    size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? 0 : std::atol(status.c_str() + at + 6);
+}
+
+// --soak DIR --rounds R: every recorded run DIR/levelN_playthrough.keys played
+// R times over in this one process, each from a fresh load of its level.
+// Prints each play's level, ticks and resident memory after it, then the
+// memory after the first round and after the last; the exit status is 1 when
+// a replay ends on another tick than its first play.
+[[noreturn]] static void soak(game& g, const player_record& fresh_hero, const runner_options& o)
+{
+    std::vector<std::pair<int, std::vector<key_range>>> runs;
+    for (int n = first_level; n <= last_level; n++) {
+        std::string path = format_text("%s/level%d_playthrough.keys", o.soak_scripts.c_str(), n), bytes;
+        if (!read_whole_file(path, bytes)) continue;
+        runs.push_back({ n, {} });
+        std::string err = parse_script(bytes, path, runs.back().second);
+        if (!err.empty()) usage_error(err);
+    }
+    if (runs.empty()) usage_error("no recorded runs in \"" + o.soak_scripts + "\"");
+    headless_host host;
+    host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
+    install_headless_host(host);
+    std::vector<int> first_ticks;
+    long after_first = 0;
+    int status = 0;
+    for (int round = 1; round <= o.rounds; round++) {
+        for (size_t k = 0; k < runs.size(); k++) {
+            int placed = 0;
+            int ticks = play_level(g, fresh_hero, runs[k].first, runs[k].second, o, placed);
+            host.keys.clear();
+            host.buffer.clear();
+            if (round == 1) first_ticks.push_back(ticks);
+            else if (ticks != first_ticks[k]) status = 1;
+            std::printf("round %d level %d ticks %d rss_kb %ld\n", round, runs[k].first, ticks, resident_kb());
+        }
+        if (round == 1) after_first = resident_kb();
+        std::fflush(stdout);
+    }
+    std::printf("soak: %zu runs x %d rounds; rss_kb after round 1: %ld, after round %d: %ld%s\n", runs.size(),
+                o.rounds, after_first, o.rounds, resident_kb(), status ? "; a replay ended on another tick" : "");
+    std::exit(status);
+}
+
 int main(int argc, char** argv)
 {
     runner_options o = read_options(argc, argv);
@@ -276,30 +363,17 @@ int main(int argc, char** argv)
     load_sprites(g->sprite_bank, g->player, g->enemy_kinds, g->tile_table);
     load_tile_attributes(g->tile_table);
     if (!o.game_scripts.empty()) run_whole_game(*g, o);
-    g->player.level = o.level;
-    load_level(o.level, *g);
-    g->player.health = g->player.max_health;
-    srand(o.seed);
+    const player_record fresh_hero = g->player;
+    if (!o.soak_scripts.empty()) soak(*g, fresh_hero, o);
 
     headless_host host;
     // A sequence that waits for the player (a talk block, the level summary)
     // gets Enter at once.
     host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
     install_headless_host(host);
-    player_record& p = g->player;
-    int tick = 0, placed = 0;
-    for (; tick < o.ticks && p.health > 0 && p.level_done != -1; tick++) {
-        int live = live_enemies(*g);
-        if (o.frames_every > 0 && tick % o.frames_every == 0) save_frame(*g, o.frames_dir, tick);
-        else update_drawn_window(*g);
-        if (live_enemies(*g) > live) placed += live_enemies(*g) - live;
-        hold_keys_for_tick(ranges, tick);
-        if (run_tick(*g)) g->tick_count += 1;
-        if (o.trace) print_state(tick, p);
-    }
-    if (o.frames_every > 0 && tick % o.frames_every == 0) save_frame(*g, o.frames_dir, tick);
-
+    int placed = 0;
+    int tick = play_level(*g, fresh_hero, o.level, ranges, o, placed);
     std::printf("end ");
-    print_state(tick, p, placed);
+    print_state(tick, g->player, placed);
     return 0;
 }
