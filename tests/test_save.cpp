@@ -195,10 +195,10 @@ TEST(Checkpoint, ADamagedOrForeignFileIsAClearError)
         std::string bytes;
         const char* message;
     } cases[] = {
-        { "missing", false, "", "Could not open the snapshot file  for read access!" },
-        { "empty", true, "", "Could not read from the snapshot file!" },
-        { "cut inside the cell", true, good.substr(0, 6), "Could not read from the snapshot file!" },
-        { "one byte short", true, good.substr(0, 447), "Could not read from the snapshot file!" },
+        { "missing", false, "", "Could not open the snapshot file  for read access!.save1.dat: No such file" },
+        { "empty", true, "", "Could not read from the snapshot file!.save1.dat holds 0 bytes; a checkpoint has 448" },
+        { "cut inside the cell", true, good.substr(0, 6), "Could not read from the snapshot file!.save1.dat holds 6" },
+        { "one byte short", true, good.substr(0, 447), "Could not read from the snapshot file!.save1.dat holds 447" },
         { "another level's", true, with_le32(8 + 148, 4), "save1.dat belongs to level 4" },
         { "column past the map", true, with_le32(0, g.level_map.width), "save1.dat puts the checkpoint" },
         { "negative row", true, with_le32(4, -1), "save1.dat puts the checkpoint" },
@@ -213,6 +213,11 @@ TEST(Checkpoint, ADamagedOrForeignFileIsAClearError)
         g.player.level = 1;
         EXPECT_EXIT(restore_snapshot(g), testing::ExitedWithCode(1), c.message);
     }
+    // Bytes past the 448th are never read: the checkpoint still restores.
+    ASSERT_TRUE(write_bytes(checkpoint_file, good + std::string(1000, 'x')));
+    g.player.level = 1;
+    restore_snapshot(g);
+    EXPECT_EQ(g.player.col, read_le32(good, 0));
 }
 
 TEST(Checkpoint, AFileThatCannotBeWrittenEndsTheGame)
@@ -222,12 +227,12 @@ TEST(Checkpoint, AFileThatCannotBeWrittenEndsTheGame)
     // A folder in the file's place: the new file cannot be renamed over it.
     unlink(checkpoint_file);
     ASSERT_EQ(mkdir(checkpoint_file, 0755), 0);
-    EXPECT_EXIT(save_here(g, 1, 1), testing::ExitedWithCode(1), "Could not write to the snapshot file!");
+    EXPECT_EXIT(save_here(g, 1, 1), testing::ExitedWithCode(1), "Could not write to the snapshot file!.save1.dat");
     rmdir(checkpoint_file);
     // The same for the map image, after the checkpoint was written.
     unlink(map_image_file);
     ASSERT_EQ(mkdir(map_image_file, 0755), 0);
-    EXPECT_EXIT(save_here(g, 1, 1), testing::ExitedWithCode(1), "Could not write to the snapshot file!");
+    EXPECT_EXIT(save_here(g, 1, 1), testing::ExitedWithCode(1), "Could not write to the snapshot file!.save2.dat");
 }
 
 TEST(Checkpoint, AFolderThatIsGoneCannotTakeTheFile)
@@ -240,7 +245,7 @@ TEST(Checkpoint, AFolderThatIsGoneCannotTakeTheFile)
             if (chdir("gone") != 0 || rmdir("../gone") != 0) std::exit(9);
             save_here(g, 1, 1);
         },
-        testing::ExitedWithCode(1), "Could not open the snapshot file  for write access!");
+        testing::ExitedWithCode(1), "Could not open the snapshot file  for write access!.save1.dat");
 }
 
 TEST(Progress, TheFileIsTwelveBytesOfLevelLivesAndScore)
@@ -289,5 +294,6 @@ TEST(Progress, AFileThatCannotBeWrittenEndsTheGame)
 {
     scratch_folder folder;
     ASSERT_EQ(mkdir(progress_file, 0755), 0);
-    EXPECT_EXIT(write_progress_file({ 2, 5, 0 }), testing::ExitedWithCode(1), "Could not write to the snapshot file!");
+    EXPECT_EXIT(write_progress_file({ 2, 5, 0 }), testing::ExitedWithCode(1),
+                "Could not write to the snapshot file!.save3.dat");
 }

@@ -1,5 +1,8 @@
 #include "save/progress.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "level/level.h"
 #include "shell/alerts.h"
 #include "shell/bytes.h"
@@ -37,7 +40,8 @@ progress_record read_progress_file()
 
 void write_progress_file(const progress_record& p)
 {
-    if (!write_file_atomically(progress_file, progress_bytes(p))) fatal_message("Could not write to the snapshot file!");
+    if (!write_file_atomically(progress_file, progress_bytes(p)))
+        fatal_message(format_text("Could not write to the snapshot file!\n%s: %s", progress_file, std::strerror(errno)));
 }
 
 // A file left behind when emptying fails holds the level after level 10,

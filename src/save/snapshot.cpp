@@ -1,5 +1,6 @@
 #include "save/snapshot.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -80,8 +81,10 @@ std::string map_image_bytes(const level_map_record& map, const enemy_record enem
 static void write_snapshot_file(const char* path, const std::string& bytes)
 {
     write_outcome w = write_file_atomically_step(path, bytes);
-    if (w == write_not_created) raise_error("Could not open the snapshot file  for write access!");
-    if (w == write_not_written) raise_error("Could not write to the snapshot file!");
+    if (w == write_not_created)
+        raise_error(format_text("Could not open the snapshot file  for write access!\n%s: %s", path, std::strerror(errno)));
+    if (w == write_not_written)
+        raise_error(format_text("Could not write to the snapshot file!\n%s: %s", path, std::strerror(errno)));
 }
 
 void save_snapshot(const level_map_record& map, const player_record& p, const enemy_record enemies[enemy_slot_count],
@@ -94,15 +97,19 @@ void save_snapshot(const level_map_record& map, const player_record& p, const en
 static checkpoint_record read_checkpoint()
 {
     std::string bytes;
-    if (!read_whole_file(checkpoint_file, bytes)) raise_error("Could not open the snapshot file  for read access!");
+    if (!read_whole_file(checkpoint_file, bytes))
+        raise_error(format_text("Could not open the snapshot file  for read access!\n%s: %s", checkpoint_file,
+                                std::strerror(errno)));
     checkpoint_record c{};
-    if (!parse_checkpoint(bytes, c)) raise_error("Could not read from the snapshot file!");
+    if (!parse_checkpoint(bytes, c))
+        raise_error(format_text("Could not read from the snapshot file!\n%s holds %zu bytes; a checkpoint has %d",
+                                checkpoint_file, bytes.size(), checkpoint_size));
     return c;
 }
 
 // The hero stands on the checkpoint cell in the front view, at rest, with
 // what he carried there.
-static void put_hero_on_checkpoint(player_record& p, const checkpoint_record& c)
+static void set_hero_from_checkpoint(player_record& p, const checkpoint_record& c)
 {
     p.col = c.col;
     p.row = c.row;
@@ -123,6 +130,21 @@ static void put_hero_on_checkpoint(player_record& p, const checkpoint_record& c)
     p.shown_health = 0;
 }
 
+int put_hero_on_checkpoint(const checkpoint_record& c, level_map_record& map, const tile_table_record& t,
+                           player_record& p, camera_record& cam)
+{
+    set_hero_from_checkpoint(p, c);
+    // The checkpoint marker the level file brought back is gone.
+    set_cell(map, c.col, c.row, t.roles.empty_space);
+    // Two cells tall, the hero stands one row higher over anything but empty space.
+    if (cell_at(map, t, c.col, c.row + 1) != t.roles.empty_space) p.row -= 1;
+    center_camera(map, p, cam);
+    int mask = panel_life_icon | panel_life_bar | panel_lives;
+    if (p.weapon != weapon_none) mask |= panel_weapon_icon | panel_ammo_bar;
+    if (p.keys > 0) mask |= panel_keys;
+    return mask;
+}
+
 void restore_snapshot(game& g)
 {
     player_record& p = g.player;
@@ -130,14 +152,5 @@ void restore_snapshot(game& g)
     checkpoint_record c = read_checkpoint();
     std::string err = check_checkpoint(c, p.level, g.level_map);
     if (!err.empty()) raise_error(err);
-    put_hero_on_checkpoint(p, c);
-    // The checkpoint marker the level file brought back is gone.
-    set_cell(g.level_map, c.col, c.row, g.tile_table.roles.empty_space);
-    // Two cells tall, the hero stands one row higher over anything but empty space.
-    if (cell_at(g.level_map, g.tile_table, c.col, c.row + 1) != g.tile_table.roles.empty_space) p.row -= 1;
-    center_camera(g.level_map, p, g.camera);
-    int mask = panel_life_icon | panel_life_bar | panel_lives;
-    if (p.weapon != weapon_none) mask |= panel_weapon_icon | panel_ammo_bar;
-    if (p.keys > 0) mask |= panel_keys;
-    redraw_panel(g, mask);
+    redraw_panel(g, put_hero_on_checkpoint(c, g.level_map, g.tile_table, p, g.camera));
 }

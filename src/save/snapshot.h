@@ -10,6 +10,7 @@
 #include "player/player.h"
 
 struct game;
+struct camera_record;
 
 constexpr const char* checkpoint_file = "save1.dat";
 constexpr const char* map_image_file = "save2.dat";
@@ -30,6 +31,7 @@ struct checkpoint_record {
 std::string checkpoint_bytes(int32_t col, int32_t row, const player_record& p);
 
 // Reads a checkpoint from the file's bytes; false when they are too short.
+// Bytes past the 448th are never read: a file with more still restores.
 bool parse_checkpoint(const std::string& bytes, checkpoint_record& out);
 
 // "" when the checkpoint belongs to the loaded level and its cell lies in the
@@ -46,6 +48,13 @@ std::string map_image_bytes(const level_map_record& map, const enemy_record enem
 // map image. A file that cannot be written ends the program with a message.
 void save_snapshot(const level_map_record& map, const player_record& p, const enemy_record enemies[enemy_slot_count],
                    const enemy_kind_record enemy_kinds[enemy_kind_count], int32_t col, int32_t row);
+
+// Puts the hero on a checked checkpoint with what he carried there: the
+// checkpoint marker under him is emptied, he stands a row higher over
+// anything but empty space, and the camera is centred on him. Answers the
+// panel parts to redraw.
+int put_hero_on_checkpoint(const checkpoint_record& c, level_map_record& map, const tile_table_record& t,
+                           player_record& p, camera_record& cam);
 
 // Reloads the hero's level from its level files and puts him on the last
 // checkpoint with the keys, ammunition and weapon he had there.
