@@ -101,6 +101,7 @@ TEST(LevelData, RefusesDamagedFiles)
         { level_bytes("a", 0, 5, {}), "0 x 5" },
         { level_bytes("a", 4, -1, {}), "4 x -1" },
         { level_bytes("a", 2, 2, { 1, 2, 3 }), "truncated" },
+        { level_bytes("a", 2, 1, { 1, 2, 3 }), "4 bytes past its 2 x 1 cells" },
         { level_bytes("a", 100000, 100000, { 1 }), "more than the game holds" },
         { level_bytes("a", 2, 1, { 1, 500 }), "cell (1, 0) holds 500" },
         { level_bytes("a", 2, 1, { -1, 0 }), "cell (0, 0) holds -1" },
@@ -174,6 +175,7 @@ TEST(LevelInfo, RefusesDamagedFiles)
         { info_text(messages51, "\n"), "more than 50 messages" },
         { info_text("", "(1,2)-(x)\n"), "malformed door" },
         { "t\n" + std::string(6000, 'b') + "\n", "longer than" },
+        { "t\nbg.bmp\n#\n" + enemy_lines(14) + "#\n(1,1)a message cut in the mid", "cut short: its last line (line 19)" },
     };
     for (auto& k : cases) {
         static level_info info;

@@ -92,6 +92,11 @@ std::string parse_level_data(const std::string& bytes, const std::string& file_n
     if ((int64_t)(bytes.size() - level_header_size) / 4 < cells)
         return format_text("Level data file \"%s\" is truncated: %d x %d cells need %lld bytes, it has %zu", f,
                            width, height, (long long)(level_header_size + cells * 4), bytes.size());
+    // The size follows from the header: anything more is damage (a cut
+    // header, a file joined to another), never data to ignore.
+    if (bytes.size() > (size_t)(level_header_size + cells * 4))
+        return format_text("Level data file \"%s\" is damaged: it has %lld bytes past its %d x %d cells", f,
+                           (long long)(bytes.size() - level_header_size - cells * 4), width, height);
     for (int64_t i = 0; i < cells; i++) {
         int32_t v = read_le32(bytes, level_header_size + i * 4);
         if (v < 0 || v >= sprite_slots)
@@ -184,6 +189,11 @@ std::string parse_level_info(const std::string& bytes, const std::string& file_n
         if (lines[n].size() >= (size_t)info_line_max)
             return format_text("Level information file \"%s\" line %zu is longer than %d characters", f, n + 1,
                                info_line_max - 1);
+    // Every line the level compiler writes ends in a line feed: a last line
+    // without one is a file cut short, whose messages or doors would be lost.
+    if (!bytes.empty() && bytes.back() != '\n')
+        return format_text("Level information file \"%s\" is cut short: its last line (line %zu) has no line end", f,
+                           lines.size());
     if (lines.size() < 3)
         return format_text("Level information file \"%s\" ends before its background line", f);
     info.background = cut_line_end(lines[1]);
