@@ -20,7 +20,7 @@ cleanup() {
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
   fi
-  rm -rf "$WORK" "$WORK-wait.png"
+  rm -rf "$WORK" "$WORK-wait.png" "$WORK-still-a.png" "$WORK-still-b.png"
 }
 trap cleanup EXIT
 
@@ -89,8 +89,7 @@ start_new_game() {
 # F2 writes "screenshot.bmp", then ESC ends the game with exit code 0.
 f2_then_escape() {
   press "$1" F2
-  sleep 0.3
-  [ -s "$WORK/screenshot.bmp" ] || fail "F2 wrote no screenshot.bmp"
+  wait_for_file "$WORK/screenshot.bmp" 10 || fail "F2 wrote no screenshot.bmp"
   press "$1" Escape
   wait_exit 10
   [ "$code" = 0 ] || fail "exit code $code after ESC"
@@ -115,6 +114,31 @@ wait_exit() {
 }
 
 screenshot() { import -window root "$1"; }
+
+# Waits up to $2 seconds for a file to exist and hold bytes.
+wait_for_file() {
+  for _ in $(seq $(($2 * 10))); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $1 seconds (default 20) for the screen to stop changing: two
+# screenshots 0.3 s apart the same (a box typed and waiting for its key, a
+# menu back after a box closed). A slow build takes as long as it needs.
+wait_until_still() {
+  local last="$WORK-still-a.png" now="$WORK-still-b.png"
+  screenshot "$last"
+  for _ in $(seq $((${1:-20} * 2))); do
+    sleep 0.3
+    screenshot "$now"
+    [ "$(compare -metric AE "$last" "$now" null: 2>&1 | cut -d' ' -f1)" = 0 ] && { rm -f "$last" "$now"; return 0; }
+    mv "$now" "$last"
+  done
+  rm -f "$last" "$now"
+  fail "the screen kept changing"
+}
 
 # Mean brightness of a picture, 0 to 1.
 brightness() { convert "$1" -colorspace Gray -format "%[fx:mean]" info:; }

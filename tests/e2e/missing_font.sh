@@ -7,7 +7,9 @@ rm "$WORK/font.dat"
 start_x
 start_game
 w=$(game_window) || fail "no game window appeared; stderr: $(cat "$WORK/stderr.log")"
-sleep 1
+# The message reaches standard error before the alert waits for its keys.
+for _ in $(seq 200); do grep -q "font.dat" "$WORK/stderr.log" && break; sleep 0.1; done
+sleep 0.3
 press "$w" space
 sleep 0.3
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after one key"

@@ -19,11 +19,12 @@ wait_for_picture
 sleep 0.3
 screenshot "$WORK/title_menu.png"
 press "$w" Down Return   # without a saved game Down goes to "How to Play"
-sleep 3                  # it opens and types its text
+sleep 0.5
+wait_until_still         # it opens, types its text and waits
 screenshot "$WORK/how_to_play.png"
 [ "$(differ title_menu how_to_play)" -gt 20000 ] || fail "no how-to-play box appeared"
 press "$w" Escape        # closes the box; the menu ignores it
-sleep 1
+wait_until_still
 screenshot "$WORK/menu_again.png"
 [ "$(differ title_menu menu_again)" -lt 2000 ] || fail "the menu did not come back after the box"
 kill -0 "$GAME_PID" 2>/dev/null || fail "ESC on the how-to-play box ended the game"
