@@ -1,4 +1,5 @@
-// Any bytes as the sprite list and the tile list (split at the first NUL).
+// Any bytes as the sprite list and the tile list (split at the first NUL):
+// the catalogue is built and checked, then the tile attributes read.
 #include <allegro.h>
 
 #include <cerrno>
@@ -8,9 +9,11 @@
 
 #include "assets/sprites.h"
 
+// One small picture for every name (an enemy picture must be at least 9 x 5),
+// and none for names holding '!', so that a missing picture is reached too.
 static BITMAP* any_picture(const std::string& path)
 {
-    static BITMAP* b = create_bitmap(40, 30);
+    static BITMAP* b = create_bitmap(12, 8);
     return path.find('!') != std::string::npos ? nullptr : b;
 }
 
@@ -24,12 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static sprite_bank_record bank;
     static tile_table_record t;
     static enemy_kind_record kinds[enemy_kind_count];
+    bank = sprite_bank_record{};
+    for (enemy_kind_record& k : kinds) k = enemy_kind_record{};
     player_record p;
     player_defaults(p);
     tile_table_defaults(t);
-    build_sprite_catalogue(sprites, any_picture, bank, p, kinds, t);
+    if (build_sprite_catalogue(sprites, any_picture, bank, p, kinds, t).empty()) check_catalogue(bank, t, kinds);
     for (int i = 0; i < sprite_slots; i++)
-        if (bank.rle[i]) { destroy_rle_sprite(bank.rle[i]); bank.rle[i] = nullptr; }
+        if (bank.rle[i]) destroy_rle_sprite(bank.rle[i]);
     parse_tile_attributes(t, tiles, sprites);
     return 0;
 }

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs ("game") or the game and its
-# tests need ("tests"), then configures and builds. Used by ./play and ./run-tests.
+# tests need ("tests"), then configures and builds into build/. "sanitized"
+# builds the tests and the fuzzers with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan/. Used by ./play and ./run-tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 want=(cmake g++ make pkg-config liballegro4-dev libx11-dev libloadpng4-dev)
-if [ "${1:-game}" = tests ]; then
-  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick)
+mode=${1:-game}
+if [ "$mode" = tests ] || [ "$mode" = sanitized ]; then
+  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick clang libclang-rt-14-dev)
 fi
 
 missing=()
@@ -24,7 +27,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
+if [ "$mode" = sanitized ]; then
+  # The game keeps its data until it exits: leak reports would be noise.
+  export ASAN_OPTIONS=detect_leaks=0
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DTENVIALS_TESTS=ON -DTENVIALS_SANITIZE=ON -DTENVIALS_FUZZ=ON >/dev/null
+  cmake --build build-asan -j"$(nproc)"
+  exit 0
+fi
 tests=OFF
-[ "${1:-game}" = tests ] && tests=ON
+[ "$mode" = tests ] && tests=ON
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTENVIALS_TESTS=$tests >/dev/null
 cmake --build build -j"$(nproc)"

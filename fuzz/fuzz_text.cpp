@@ -1,0 +1,62 @@
+// Any text as a talk block's message: its ^ fields expanded as a level load
+// does, its box measured, then laid out and drawn with the game's font on a
+// memory bitmap of the window's size. The first byte picks the box width
+// (its top five bits: 40 to 640 pixels) and, when its low three bits are all
+// set, a box that opens, types its text glyph by glyph and waits for a key,
+// as talk blocks do (every glyph then presents a whole frame, so these runs
+// are kept to one in eight).
+#include <allegro.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "assets/datafile_check.h"
+#include "fuzz_game.h"
+#include "level/level.h"
+#include "screens/text.h"
+#include "shell/headless_host.h"
+#include "shell/view.h"
+
+static headless_host host;
+static FONT* game_font;
+static BITMAP* back_buffer;
+static level_map_record map;
+static player_record hero;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz_start_allegro();
+    std::string err;
+    game_font = load_checked_font(fuzz_game_dir() + "/font.dat", err);
+    if (!game_font) {
+        std::fprintf(stderr, "fuzz_text: %s\n", err.c_str());
+        std::exit(1);
+    }
+    back_buffer = create_bitmap(requested_w, requested_h);
+    // A box waiting for its key gets Enter at once.
+    host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
+    install_headless_host(host);
+    static char name[] = "Green Meadow";
+    map.name = name;
+    player_defaults(hero);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1) return 0;
+    bool talk = (data[0] & 7) == 7;
+    int width = 40 + (data[0] >> 3) * (requested_w - 40) / 31;
+    std::string text((const char*)data + 1, size - 1);
+    char* expanded = expand_message(text.c_str(), hero, map);
+    clear_bitmap(back_buffer);
+    measure_text_height(game_font, width, expanded);
+    show_text_centered(back_buffer, game_font, width, talk, talk, expanded);
+    delete[] expanded;
+    host.keys.clear();
+    host.buffer.clear();
+    return 0;
+}

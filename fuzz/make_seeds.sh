@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Seeds for the fuzzers, made from the generated data of this build:
+#   make_seeds.sh <game_dir> <art_dir> <key_script_dir> <corpus_dir>
+# level_data: every level data file and the map image a checkpoint writes;
+# level_info: every level information file; lists: the sprite list and the
+# tile list joined by a NUL byte; datafile: font.dat behind a byte 1 and a
+# small artwork datafile of a few generated pictures behind a byte 0;
+# checkpoint and progress: the save files written by the runner playing
+# level 1 through; joystick: seven buttons bound and some held; text: every
+# talk block message behind the byte for a box about half the window wide,
+# drawn at once, and the first one typed as a talk block;
+# key_script: the recorded level runs.
+set -euo pipefail
+game=$1 art=$2 keys=$3 out=$4
+rm -rf "$out"
+for d in level_data level_info lists datafile checkpoint progress joystick text key_script; do mkdir -p "$out/$d"; done
+cp "$game"/Levels/*.dat "$out/level_data/"
+cp "$game"/Levels/*.inf "$out/level_info/"
+{ cat "$game/sprlst"; printf '\0'; cat "$game/tilelst"; } > "$out/lists/real"
+{ printf '\1'; cat "$game/font.dat"; } > "$out/datafile/font"
+cp "$keys"/*.keys "$out/key_script/"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+(cd "$art/images" && dat -a -k -s1 -c0 -t BMP "$scratch/small.dat" key.bmp "bomb.bmp" "x icon.bmp" > /dev/null)
+{ printf '\0'; cat "$scratch/small.dat"; } > "$out/datafile/artwork"
+
+# The save files of a run through level 1.
+mkdir "$scratch/run"
+for f in artwork.dat font.dat sprlst tilelst Levels; do ln -s "$game/$f" "$scratch/run/$f"; done
+(cd "$scratch/run" && ASAN_OPTIONS=detect_leaks=0 "$game/tenvials_runner" --level 1 \
+   --script "$keys/level1_playthrough.keys" --ticks 100000 > /dev/null)
+cp "$scratch/run/save1.dat" "$out/checkpoint/save1.dat"
+cp "$scratch/run/save2.dat" "$out/level_data/save2.dat"
+cp "$scratch/run/save3.dat" "$out/progress/save3.dat"
+
+# joystick.cfg: buttons 0 to 6 of joystick 0, then every input held.
+le32() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8 & 255)))\\$(printf %03o $(($1 >> 16 & 255)))\\$(printf %03o $(($1 >> 24 & 255)))"; }
+{ for b in 0 1 2 3 4 5 6; do le32 -1; le32 0; le32 -1; le32 -1; le32 $b; done; printf '\377\377\377\377'; } \
+  > "$out/joystick/buttons.cfg"
+
+# Talk block messages: the text after "(col,row)" on the message lines.
+n=0
+for inf in "$game"/Levels/*.inf; do
+  grep -a '^([0-9]*,[0-9]*)' "$inf" | sed 's/^([0-9]*,[0-9]*)//' | while IFS= read -r message; do
+    n=$((n + 1))
+    { printf 'x'; printf '%s' "$message"; } > "$out/text/$(basename "$inf" .inf)_$n"
+  done
+done
+{ printf '\177'; tail -c +2 "$(ls "$out"/text/* | head -1)"; } > "$out/text/typed"
+touch "$out/made"
