@@ -17,6 +17,7 @@
 static fuzz_catalogue catalogue;
 static level_map_record level_one;
 static BITMAP* status_panel;
+static panel_content_record panel_content;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::exit(1);
     }
     status_panel = create_bitmap(640, 95);
+    clear_panel(status_panel, panel_content);
     return 0;
 }
 
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     camera_record cam{};
     camera_defaults(cam, 640, 480);
     int mask = put_hero_on_checkpoint(c, level_one, catalogue.tiles, p, cam);
-    redraw_panel(mask, status_panel, catalogue.bank.rle, p, cam, catalogue.tiles);
+    redraw_panel(mask, status_panel, panel_content, catalogue.bank.rle, p, cam, catalogue.tiles);
     level_one.rows[c.row][c.col] = marker;
     return 0;
 }

@@ -325,12 +325,15 @@ static long resident_kb()
     headless_host host;
     host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
     install_headless_host(host);
+    const int64_t single_run_limit_ms = host.limit_ms;
     std::vector<int> first_ticks;
     long after_first = 0;
     int status = 0;
     for (int round = 1; round <= o.rounds; round++) {
         for (size_t k = 0; k < runs.size(); k++) {
             int placed = 0;
+            // Each play gets the hour of virtual time a single run has.
+            host.limit_ms = host.now_ms + single_run_limit_ms;
             int ticks = play_level(g, fresh_hero, runs[k].first, runs[k].second, o, placed);
             host.keys.clear();
             host.buffer.clear();
