@@ -2,6 +2,7 @@
 // the life bar, checked pixel by pixel against the panel's layout rules.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -313,6 +314,8 @@ TEST(Panel, ContentBoxesHoldEverythingDrawn)
         { "a long score", [&] { p.score = 123456789; }, panel_score },
         { "a hand-edited save", [&] { p.weapon = weapon_gun; p.ammo = p.max_ammo = 1 << 30; p.keys = 1000; },
           panel_weapon_icon | panel_ammo_bar | panel_keys },
+        { "a hand-edited save with ammunition far below 0", [&] { p.ammo = INT32_MIN + 5; p.max_ammo = -2147483543; },
+          panel_weapon_icon | panel_ammo_bar },
         { "the life bar easing over its maximum", [&] {
               // shown past the maximum jumps to the health: the fill runs to the panel's edge
               p.shown_health = p.max_health + 1;

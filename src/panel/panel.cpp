@@ -206,12 +206,13 @@ static void draw_bar(BITMAP* panel, panel_box& box, const bar_spec& b, const cam
     RLE_SPRITE* right = rle[t.roles.lifebar_right];
     int x0 = cam.panel_left + rle[t.roles.lifebar_icon]->w + cam.panel_gap;
     draw_piece(panel, box, left, x0, b.y + 1);
-    // Values from a hand-edited save can be huge: nothing past the panel's edge is drawn.
+    // Values from a hand-edited save can be anything: the bar is drawn as if
+    // they lay between 0 and just past the panel's edge.
     int limit = view_w() + 16;
-    int xe = x0 + (b.maximum < limit ? b.maximum : limit) - right->w + b.extra;
+    int xe = x0 + std::clamp(b.maximum, 0, limit) - right->w + b.extra;
     draw_bar_middle(panel, box, middle, x0 + left->w, xe, b.y + 1);
     draw_piece(panel, box, right, xe, b.y + 1);
-    int value = b.value < limit ? b.value : limit;
+    int value = std::clamp(b.value, 0, limit);
     int fill_end = b.ammo ? x0 + value + 3 : x0 + value - 1;
     tint_fill(panel, box, x0 + 4, b.y + 5, fill_end, b.y + middle->h - 3, b.tint);
 }
