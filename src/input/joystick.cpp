@@ -22,7 +22,6 @@ static const char* const binding_prompts[joystick_binding_count] = {
 static const char* const reset_hint = "You can reset your joystick settings at any time by pressing J!";
 static const int capture_check_ms = 5;
 static const int hint_pause_ms = 500;
-static const int hint_check_ms = 1;
 
 // The joysticks Allegro reports, never more than its table holds.
 static int attached_joysticks()
@@ -170,7 +169,7 @@ static void show_reset_hint(BITMAP* back_buffer, FONT* game_font, const joystick
     for (;;) {
         host_poll_keyboard();
         if (host_keypressed() || joystick_input(map, control_any_action)) return;
-        rest_while_waiting(hint_check_ms);
+        rest_while_waiting(player_wait_check_ms);
     }
 }
 

@@ -18,7 +18,6 @@ const char* const ending_paragraph =
 const char* const ending_goodnight = "Goodnight, and sweet dreams...";
 
 constexpr int the_end_shown_ms = 1000;
-constexpr int key_check_ms = 1;
 constexpr int game_over_ms = 5000;
 // A one-line box's margins: 10 pixels left of the text, 11 right of it.
 constexpr int short_message_padding = 21;
@@ -44,7 +43,7 @@ void ending_sequence(BITMAP* back_buffer, FONT* game_font)
     for (;;) {
         host_poll_keyboard();
         if (host_keypressed()) break;
-        rest_while_waiting(key_check_ms);
+        rest_while_waiting(player_wait_check_ms);
     }
     host_readkey();
     wave_wipe(back_buffer, 5, 6);
@@ -59,9 +58,9 @@ void game_over(BITMAP* back_buffer, FONT* game_font)
     int width = measure_run(text, 0, game_font, '\0') + short_message_padding;
     show_text_centered(back_buffer, game_font, width, false, false, text);
     host_clear_keybuf();
-    for (int waited = 0; waited < game_over_ms; waited += key_check_ms) {
+    for (int waited = 0; waited < game_over_ms; waited += player_wait_check_ms) {
         host_poll_keyboard();
         if (host_keypressed()) return;
-        rest_while_waiting(key_check_ms);
+        rest_while_waiting(player_wait_check_ms);
     }
 }

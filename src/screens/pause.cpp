@@ -6,7 +6,6 @@
 #include "shell/view.h"
 
 static const char* const pause_caption = "PAUSE!";
-static const int pause_check_ms = 1;
 
 void pause_game(BITMAP* back_buffer, controls_record& controls, FONT* game_font)
 {
@@ -21,7 +20,7 @@ void pause_game(BITMAP* back_buffer, controls_record& controls, FONT* game_font)
         host_poll_keyboard();
         if (key[KEY_P] && controls.pause_latch == 0) break;
         if (!key[KEY_P]) controls.pause_latch = 0;
-        rest_while_waiting(pause_check_ms);
+        rest_while_waiting(player_wait_check_ms);
     }
     controls.pause_latch = -1;
 }

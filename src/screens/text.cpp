@@ -20,7 +20,6 @@ static const int glyph_ms = 13;
 static const int animation_ms = 10;
 // Holding SPACE while a box opens hurries the opening along.
 static const int hurried_animation_ms = 3;
-static const int wait_check_ms = 1;
 
 static joystick_binding text_joystick[joystick_binding_count];
 static bool text_joystick_registered = false;
@@ -218,7 +217,7 @@ static void wait_for_dismissal()
             return;
         }
         if (text_joystick_registered && joystick_input(text_joystick, control_any_action)) return;
-        rest_while_waiting(wait_check_ms);
+        rest_while_waiting(player_wait_check_ms);
     }
 }
 

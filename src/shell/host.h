@@ -48,6 +48,11 @@ void host_install_joystick();
 // otherwise the loop rests ms before it looks again, so waiting never spins.
 void rest_while_waiting(int ms);
 
+// The rest between checks of a wait for the player (a key, a button, P
+// pressed again): 10 ms is quicker than any press can be felt to lag, and
+// wakes the game 100 times a second instead of 1000 while nothing happens.
+constexpr int player_wait_check_ms = 10;
+
 // The Allegro host's close button: set_close_button_callback reports here.
 void watch_close_button();
 
