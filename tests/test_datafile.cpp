@@ -103,6 +103,41 @@ TEST(Datafile, TheGeneratedArtworkAndFontPass)
               std::string::npos);
 }
 
+// The artwork read the quick way is Allegro's load_datafile to the byte:
+// the same names in the same order, the same depth and size, every pixel.
+void expect_same_pictures(const std::string& path)
+{
+    std::string err;
+    DATAFILE* quick = load_checked_datafile(path, datafile_pictures, err);
+    ASSERT_NE(quick, nullptr) << err;
+    DATAFILE* allegro = load_datafile(path.c_str());
+    ASSERT_NE(allegro, nullptr);
+    int i = 0;
+    for (; allegro[i].type != DAT_END; i++) {
+        ASSERT_EQ(quick[i].type, DAT_BITMAP) << i;
+        EXPECT_STREQ(get_datafile_property(quick + i, DAT_NAME), get_datafile_property(allegro + i, DAT_NAME));
+        BITMAP* a = (BITMAP*)allegro[i].dat;
+        BITMAP* q = (BITMAP*)quick[i].dat;
+        ASSERT_EQ(bitmap_color_depth(q), bitmap_color_depth(a));
+        ASSERT_EQ(q->w, a->w);
+        ASSERT_EQ(q->h, a->h);
+        for (int y = 0; y < a->h; y++)
+            ASSERT_EQ(memcmp(q->line[y], a->line[y], (size_t)a->w * 4), 0) << "object " << i << " row " << y;
+    }
+    EXPECT_EQ(quick[i].type, DAT_END);
+    EXPECT_NE(find_datafile_object(quick, get_datafile_property(allegro, DAT_NAME)), nullptr);
+    unload_datafile(allegro);
+    unload_datafile(quick);
+}
+
+TEST(Datafile, TheArtworkIsReadAsAllegroLoadsIt)
+{
+    ASSERT_EQ(get_color_depth(), 32);
+    expect_same_pictures("artwork.dat");
+    temp_folder dir(true);
+    expect_same_pictures(dir.write("artwork.dat", small_artwork()));
+}
+
 TEST(Datafile, EveryCutAndFlippedByteOfASmallArtworkFileIsRefusedOrHarmless)
 {
     sweep(small_artwork(), "artwork.dat", datafile_pictures);

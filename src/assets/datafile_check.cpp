@@ -3,6 +3,8 @@
 #include <allegro/internal/aintern.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "shell/alerts.h"
 
@@ -26,7 +28,7 @@ constexpr int32_t font_char_max = 0x10FFFF;
 namespace {
 
 struct byte_reader {
-    const std::string& b;
+    std::string_view b;
     size_t at;
     size_t end;
 
@@ -151,9 +153,104 @@ std::string check_object(byte_reader& r, uint32_t type, datafile_use use)
     return use == datafile_pictures ? check_bitmap(body) : check_font(body);
 }
 
+// The pictures of a checked file at 24 bits, put straight into 32-bit
+// bitmaps: Allegro's loader reads them a byte at a time and converts each
+// whole bitmap with a blit, most of start-up. Each pixel is stored red,
+// green, blue and becomes makecol32 of the three, as the blit makes it.
+BITMAP* read_bitmap_24_as_32(byte_reader r)
+{
+    r.u16();
+    int w = r.u16(), h = r.u16();
+    BITMAP* b = create_bitmap_ex(32, w, h);
+    if (!b) return nullptr;
+    const uint8_t* p = (const uint8_t*)r.b.data() + r.at;
+    for (int y = 0; y < h; y++) {
+        uint32_t* line = (uint32_t*)b->line[y];
+        for (int x = 0; x < w; x++, p += 3) line[x] = makecol32(p[0], p[1], p[2]);
+    }
+    return b;
+}
+
+// The object's name, "" when it has none.
+std::string read_properties(byte_reader& r)
+{
+    std::string name;
+    while (r.left() >= 4 && r.u32() == (uint32_t)DAT_PROPERTY) {
+        uint32_t type = r.u32(), size = r.u32();
+        if (type == (uint32_t)DAT_NAME) name = std::string(r.b.substr(r.at, size));
+        r.at += size;
+    }
+    return name;
+}
+
+char* malloc_text(const std::string& s)
+{
+    char* t = (char*)malloc(s.size() + 1);
+    if (t) memcpy(t, s.c_str(), s.size() + 1);
+    return t;
+}
+
+// Fills one entry as load_datafile would: the bitmap, its size, and a
+// property list holding its name, every block from malloc so that
+// unload_datafile frees it.
+bool fill_entry(DATAFILE& d, BITMAP* b, size_t size, const std::string& name)
+{
+    d.dat = b;
+    d.type = DAT_BITMAP;
+    d.size = (long)size;
+    d.prop = (DATAFILE_PROPERTY*)malloc(2 * sizeof(DATAFILE_PROPERTY));
+    if (!d.prop) return false;
+    d.prop[0].dat = malloc_text(name);
+    d.prop[0].type = DAT_NAME;
+    d.prop[1].dat = nullptr;
+    d.prop[1].type = DAT_END;
+    return d.prop[0].dat != nullptr;
+}
+
+// Only 24-bit pictures for a 32-bit screen take the quick way.
+bool all_bitmaps_24(std::string_view bytes, int32_t count)
+{
+    byte_reader r{ bytes, 12, bytes.size() };
+    for (int32_t i = 0; i < count; i++) {
+        read_properties(r);
+        int32_t stored = (int32_t)r.u32();
+        r.u32();
+        byte_reader body{ bytes, r.at, r.at + (size_t)stored };
+        if (body.u16() != 24) return false;
+        r.at += (size_t)stored;
+    }
+    return true;
+}
+
+// The pictures of a checked artwork file as a datafile, or null where the
+// quick way does not apply or memory runs out.
+DATAFILE* pictures_as_32_bit(std::string_view bytes)
+{
+    if (get_color_depth() != 32) return nullptr;
+    byte_reader r{ bytes, 8, bytes.size() };
+    int32_t count = (int32_t)r.u32();
+    if (!all_bitmaps_24(bytes, count)) return nullptr;
+    DATAFILE* d = (DATAFILE*)calloc((size_t)count + 1, sizeof(DATAFILE));
+    if (!d) return nullptr;
+    for (int32_t i = 0; i <= count; i++) d[i].type = DAT_END;
+    for (int32_t i = 0; i < count; i++) {
+        std::string name = read_properties(r);
+        int32_t stored = (int32_t)r.u32();
+        r.u32();
+        BITMAP* b = read_bitmap_24_as_32(byte_reader{ bytes, r.at, r.at + (size_t)stored });
+        r.at += (size_t)stored;
+        if (!b || !fill_entry(d[i], b, (size_t)stored, name)) {
+            if (b && d[i].type != DAT_BITMAP) destroy_bitmap(b);
+            unload_datafile(d);
+            return nullptr;
+        }
+    }
+    return d;
+}
+
 }   // namespace
 
-std::string check_datafile(const std::string& bytes, const std::string& file_name, datafile_use use)
+std::string check_datafile(std::string_view bytes, const std::string& file_name, datafile_use use)
 {
     const char* f = file_name.c_str();
     byte_reader r{ bytes, 0, bytes.size() };
@@ -204,14 +301,16 @@ std::string check_game_font(FONT* f, const std::string& file_name)
 
 DATAFILE* load_checked_datafile(const std::string& path, datafile_use use, std::string& err)
 {
-    std::string bytes;
-    if (!read_whole_file(path, bytes)) {
+    mapped_file file(path);
+    if (!file.ok) {
         err = format_text("%s cannot be opened", path.c_str());
         return nullptr;
     }
+    std::string_view bytes = file.bytes();
     err = check_datafile(bytes, path, use);
     if (!err.empty()) return nullptr;
-    DATAFILE* d = load_datafile(path.c_str());
+    DATAFILE* d = use == datafile_pictures ? pictures_as_32_bit(bytes) : nullptr;
+    if (!d) d = load_datafile(path.c_str());
     if (!d) err = format_text("%s could not be loaded (out of memory?)", path.c_str());
     return d;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <allegro.h>
 #include <string>
+#include <string_view>
 
 // Every glyph of the game font is this many pixels high.
 constexpr int game_font_height = 13;
@@ -19,7 +20,7 @@ enum datafile_use { datafile_pictures, datafile_font };
 // the object count, every property chunk, every object's type and sizes
 // against the bytes that remain, bitmap depths and dimensions, font ranges
 // and glyphs. Answers "" or a message naming file_name and what is wrong.
-std::string check_datafile(const std::string& bytes, const std::string& file_name, datafile_use use);
+std::string check_datafile(std::string_view bytes, const std::string& file_name, datafile_use use);
 
 // Checks a font Allegro loaded: mono, every glyph 32..126 present and of the
 // game font's height. "" or a message naming file_name.

@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "shell/host.h"
 
 // Without a keyboard driver (a start-up failure before it was installed, or
@@ -82,6 +87,29 @@ bool read_whole_file(const std::string& path, std::string& bytes)
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
+}
+
+mapped_file::mapped_file(const std::string& path)
+{
+    char fixed[1024];
+    std::snprintf(fixed, sizeof fixed, "%s", path.c_str());
+    fix_filename_slashes(fixed);
+    int fd = open(fixed, O_RDONLY);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        size = (size_t)st.st_size;
+        void* p = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+        ok = size == 0 || p != MAP_FAILED;
+        data = ok && size ? (const char*)p : nullptr;
+        if (!ok) size = 0;
+    }
+    close(fd);
+}
+
+mapped_file::~mapped_file()
+{
+    if (data) munmap((void*)data, size);
 }
 
 std::string format_text(const char* fmt, ...)
