@@ -414,7 +414,8 @@ TEST(StartUp, TheFirstLoadFreesNothingAndTheTablesHoldRadians)
 {
     auto g = fresh_game();
     game_defaults(*g, 640, 480);
-    const game& data = *fresh_game();
+    auto loaded = fresh_game();   // kept alive: the bank's pictures belong to it
+    const game& data = *loaded;
     g->sprite_bank = data.sprite_bank;
     g->tile_table = data.tile_table;
     g->player.width = data.player.width;
