@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "assets/sprites.h"
 #include "benchmarks.h"
 #include "fixture.h"
 #include "level/level.h"
@@ -123,12 +124,19 @@ static void frame_benchmark(benchmark::State& state, const recorded_run* run, bo
 
 constexpr int load_samples = 40;
 
+// Each sample loads the level as the game loads it after another level: the
+// artwork opened as the game opens it, so that the load reads its background
+// from the file (the last sample's is freed first, untimed).
 static void load_level_benchmark(benchmark::State& state, const recorded_run* run)
 {
     auto g = fresh_game();
+    static bool artwork_opened = (load_artwork("artwork.dat", -1), true);
+    (void)artwork_opened;
     std::vector<double> loads;
     for (auto _ : state) {
         for (int s = 0; s < load_samples; s++) {
+            release_artwork(g->level_background);
+            g->level_background = nullptr;
             double t0 = thread_cpu_us();
             load_level(run->level, *g);
             loads.push_back(thread_cpu_us() - t0);

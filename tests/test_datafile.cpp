@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 
 #include "assets/datafile_check.h"
+#include "bitmap_compare.h"
 #include "fixture.h"
 
 namespace {
@@ -136,6 +138,39 @@ TEST(Datafile, TheArtworkIsReadAsAllegroLoadsIt)
     expect_same_pictures("artwork.dat");
     temp_folder dir(true);
     expect_same_pictures(dir.write("artwork.dat", small_artwork()));
+}
+
+// The artwork as the game opens it: no picture is read before it is asked
+// for, a released picture reads again the same, and a file cut short while
+// the game runs gives a message naming the file and picture, not a crash.
+TEST(Datafile, PicturesAreReadFromTheFileWhenFirstAskedFor)
+{
+    temp_folder dir(true);
+    std::string bytes = small_artwork();
+    std::string path = dir.write("artwork.dat", bytes);
+    DATAFILE* whole = load_datafile(path.c_str());
+    ASSERT_NE(whole, nullptr);
+    picture_file f;
+    std::string err;
+    ASSERT_TRUE(open_picture_file(path, f, err)) << err;
+    for (DATAFILE* e = f.d; e->type != DAT_END; e++) EXPECT_EQ(e->dat, nullptr);
+    DATAFILE* bb = find_datafile_object(f.d, "bb.bmp");
+    ASSERT_NE(bb, nullptr);
+    for (int round = 0; round < 2; round++) {
+        BITMAP* b = picture_file_bitmap(f, bb, err);
+        ASSERT_NE(b, nullptr) << err;
+        EXPECT_EQ(first_difference(b, (BITMAP*)whole[1].dat), "") << "round " << round;
+        EXPECT_EQ(picture_file_bitmap(f, bb, err), b);
+        EXPECT_TRUE(release_picture(f, b));
+        EXPECT_EQ(bb->dat, nullptr);
+    }
+    EXPECT_FALSE(release_picture(f, (BITMAP*)whole[0].dat));
+    ASSERT_EQ(truncate(path.c_str(), (off_t)bytes.size() - 5), 0);
+    EXPECT_EQ(picture_file_bitmap(f, find_datafile_object(f.d, "c.bmp"), err), nullptr);
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_NE(err.find("\"c.bmp\""), std::string::npos) << err;
+    close_picture_file(f);
+    unload_datafile(whole);
 }
 
 TEST(Datafile, EveryCutAndFlippedByteOfASmallArtworkFileIsRefusedOrHarmless)

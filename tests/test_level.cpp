@@ -377,6 +377,33 @@ TEST(Level, EveryLevelBackgroundIsOpaque)
     EXPECT_GT(checked, 0);
 }
 
+// With the artwork opened as the game opens it, one background is in memory
+// at a time: a new level's frees the last one's, and loading the same level
+// again (after a lost life) keeps it.
+TEST(Level, OneBackgroundIsInMemoryAtATime)
+{
+    auto g = fresh_game();
+    load_artwork("artwork.dat", -1);
+    std::string backgrounds[2];
+    for (int n : { 1, 2 }) {
+        level_info info;
+        ASSERT_EQ(parse_level_info(file_bytes(level_info_path(n)), level_info_path(n), info), "");
+        backgrounds[n - 1] = "Levels/" + info.background;
+    }
+    ASSERT_NE(backgrounds[0], backgrounds[1]);
+    EXPECT_EQ(artwork_in_memory(backgrounds[0]), nullptr);
+    load_level(1, *g);
+    BITMAP* first = g->level_background;
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(artwork_in_memory(backgrounds[0]), first);
+    load_level(1, *g);
+    EXPECT_EQ(g->level_background, first);
+    load_level(2, *g);
+    EXPECT_EQ(artwork_in_memory(backgrounds[0]), nullptr);
+    EXPECT_EQ(artwork_in_memory(backgrounds[1]), g->level_background);
+    EXPECT_NE(g->level_background, nullptr);
+}
+
 TEST(Camera, GlidesOnePixelTowardTheHeroInACannon)
 {
     // Camera at (10, 5): cx = 320, cy = 160. The glide aims at

@@ -2,9 +2,11 @@
 
 #include <allegro/internal/aintern.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "shell/alerts.h"
 
@@ -153,20 +155,41 @@ std::string check_object(byte_reader& r, uint32_t type, datafile_use use)
     return use == datafile_pictures ? check_bitmap(body) : check_font(body);
 }
 
-// The pictures of a checked file at 24 bits, put straight into 32-bit
-// bitmaps: Allegro's loader reads them a byte at a time and converts each
-// whole bitmap with a blit, most of start-up. Each pixel is stored red,
-// green, blue and becomes makecol32 of the three, as the blit makes it.
-BITMAP* read_bitmap_24_as_32(byte_reader r)
+// Each pixel is stored red, green, blue and becomes makecol32 of the three,
+// as Allegro's blit from 24 to 32 bits makes it. The usual layout takes a
+// loop of fixed shifts that the compiler widens.
+void row_24_as_32(const uint8_t* p, uint32_t* line, int w)
 {
-    r.u16();
-    int w = r.u16(), h = r.u16();
-    BITMAP* b = create_bitmap_ex(32, w, h);
-    if (!b) return nullptr;
-    const uint8_t* p = (const uint8_t*)r.b.data() + r.at;
-    for (int y = 0; y < h; y++) {
-        uint32_t* line = (uint32_t*)b->line[y];
-        for (int x = 0; x < w; x++, p += 3) line[x] = makecol32(p[0], p[1], p[2]);
+    if (_rgb_r_shift_32 == 16 && _rgb_g_shift_32 == 8 && _rgb_b_shift_32 == 0) {
+        for (int x = 0; x < w; x++) line[x] = (uint32_t)p[3 * x] << 16 | (uint32_t)p[3 * x + 1] << 8 | p[3 * x + 2];
+        return;
+    }
+    for (int x = 0; x < w; x++, p += 3) line[x] = makecol32(p[0], p[1], p[2]);
+}
+
+// A picture is read from its file this many bytes of rows at a time.
+constexpr size_t picture_block_bytes = 65536;
+
+// A waiting picture of a 24-bit file as a new 32-bit bitmap; null with err
+// set when memory runs out or the file no longer holds it.
+BITMAP* read_picture_24_as_32(const open_file& file, const waiting_picture& pic, std::string& err)
+{
+    BITMAP* b = create_bitmap_ex(32, pic.w, pic.h);
+    if (!b) {
+        err = format_text("out of memory for a %d x %d picture", pic.w, pic.h);
+        return nullptr;
+    }
+    size_t row = (size_t)pic.w * 3;
+    int block_rows = (int)std::max<size_t>(1, picture_block_bytes / row);
+    std::vector<uint8_t> block((size_t)block_rows * row);
+    for (int y = 0; y < pic.h; y += block_rows) {
+        int rows = std::min(block_rows, pic.h - y);
+        if (!file.read_at(pic.pixels_at + (size_t)y * row, block.data(), (size_t)rows * row)) {
+            destroy_bitmap(b);
+            err = "the file was changed or cut short while the game ran";
+            return nullptr;
+        }
+        for (int k = 0; k < rows; k++) row_24_as_32(block.data() + (size_t)k * row, (uint32_t*)b->line[y + k], pic.w);
     }
     return b;
 }
@@ -222,9 +245,10 @@ bool all_bitmaps_24(std::string_view bytes, int32_t count)
     return true;
 }
 
-// The pictures of a checked artwork file as a datafile, or null where the
-// quick way does not apply or memory runs out.
-DATAFILE* pictures_as_32_bit(std::string_view bytes)
+// The entries of a checked artwork file, named, with their pictures left
+// waiting in it; null where this does not apply (not 32 bpp, a picture not
+// at 24 bits) or memory runs out.
+DATAFILE* index_pictures_24(std::string_view bytes, std::vector<waiting_picture>& waiting)
 {
     if (get_color_depth() != 32) return nullptr;
     byte_reader r{ bytes, 8, bytes.size() };
@@ -233,14 +257,17 @@ DATAFILE* pictures_as_32_bit(std::string_view bytes)
     DATAFILE* d = (DATAFILE*)calloc((size_t)count + 1, sizeof(DATAFILE));
     if (!d) return nullptr;
     for (int32_t i = 0; i <= count; i++) d[i].type = DAT_END;
+    waiting.assign((size_t)count, waiting_picture{});
     for (int32_t i = 0; i < count; i++) {
         std::string name = read_properties(r);
         int32_t stored = (int32_t)r.u32();
         r.u32();
-        BITMAP* b = read_bitmap_24_as_32(byte_reader{ bytes, r.at, r.at + (size_t)stored });
+        byte_reader body{ bytes, r.at, r.at + (size_t)stored };
+        body.u16();
+        int w = body.u16(), h = body.u16();
+        waiting[(size_t)i] = waiting_picture{ body.at, w, h };
         r.at += (size_t)stored;
-        if (!b || !fill_entry(d[i], b, (size_t)stored, name)) {
-            if (b && d[i].type != DAT_BITMAP) destroy_bitmap(b);
+        if (!fill_entry(d[i], nullptr, (size_t)stored, name)) {
             unload_datafile(d);
             return nullptr;
         }
@@ -299,20 +326,92 @@ std::string check_game_font(FONT* f, const std::string& file_name)
     return "";
 }
 
-DATAFILE* load_checked_datafile(const std::string& path, datafile_use use, std::string& err)
+// Checks the file's bytes, then lets Allegro load it: null with err set when
+// either fails.
+static DATAFILE* check_and_load(const std::string& path, std::string_view bytes, datafile_use use, std::string& err)
 {
-    mapped_file file(path);
-    if (!file.ok) {
-        err = format_text("%s cannot be opened", path.c_str());
-        return nullptr;
-    }
-    std::string_view bytes = file.bytes();
     err = check_datafile(bytes, path, use);
     if (!err.empty()) return nullptr;
-    DATAFILE* d = use == datafile_pictures ? pictures_as_32_bit(bytes) : nullptr;
-    if (!d) d = load_datafile(path.c_str());
+    DATAFILE* d = load_datafile(path.c_str());
     if (!d) err = format_text("%s could not be loaded (out of memory?)", path.c_str());
     return d;
+}
+
+DATAFILE* load_checked_datafile(const std::string& path, datafile_use use, std::string& err)
+{
+    if (use == datafile_font) {
+        mapped_file file(path);
+        if (!file.ok) {
+            err = format_text("%s cannot be opened", path.c_str());
+            return nullptr;
+        }
+        return check_and_load(path, file.bytes(), use, err);
+    }
+    picture_file f;
+    if (!open_picture_file(path, f, err)) return nullptr;
+    for (DATAFILE* e = f.d; e->type != DAT_END; e++) {
+        if (!picture_file_bitmap(f, e, err)) {
+            close_picture_file(f);
+            return nullptr;
+        }
+    }
+    DATAFILE* d = f.d;
+    f.d = nullptr;
+    close_picture_file(f);
+    return d;
+}
+
+bool open_picture_file(const std::string& path, picture_file& f, std::string& err)
+{
+    close_picture_file(f);
+    f.path = path;
+    std::unique_ptr<open_file> file = std::make_unique<open_file>(path);
+    mapped_file map(path);
+    if (file->fd < 0 || !map.ok) {
+        err = format_text("%s cannot be opened", path.c_str());
+        return false;
+    }
+    err = check_datafile(map.bytes(), path, datafile_pictures);
+    if (!err.empty()) return false;
+    f.d = index_pictures_24(map.bytes(), f.waiting);
+    if (f.d) {
+        f.file = file.release();
+        return true;
+    }
+    f.waiting.clear();
+    f.d = check_and_load(path, map.bytes(), datafile_pictures, err);
+    return f.d != nullptr;
+}
+
+BITMAP* picture_file_bitmap(picture_file& f, DATAFILE* entry, std::string& err)
+{
+    if (entry->dat || !f.file || entry < f.d || entry >= f.d + f.waiting.size()) return (BITMAP*)entry->dat;
+    size_t i = (size_t)(entry - f.d);
+    std::string why;
+    entry->dat = read_picture_24_as_32(*f.file, f.waiting[i], why);
+    if (!entry->dat)
+        err = format_text("%s: picture %zu of %zu (\"%s\") cannot be read: %s", f.path.c_str(), i + 1,
+                          f.waiting.size(), get_datafile_property(entry, DAT_NAME), why.c_str());
+    return (BITMAP*)entry->dat;
+}
+
+bool release_picture(picture_file& f, BITMAP* b)
+{
+    if (!b || !f.file) return false;
+    for (size_t i = 0; i < f.waiting.size(); i++) {
+        if (f.d[i].dat != b) continue;
+        destroy_bitmap(b);
+        f.d[i].dat = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void close_picture_file(picture_file& f)
+{
+    if (f.d) unload_datafile(f.d);
+    delete f.file;
+    f = picture_file{};
 }
 
 FONT* load_checked_font(const std::string& path, std::string& err)

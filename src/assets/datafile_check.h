@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every glyph of the game font is this many pixels high.
 constexpr int game_font_height = 13;
@@ -29,6 +30,39 @@ std::string check_game_font(FONT* f, const std::string& file_name);
 // Reads, checks and loads a datafile. Answers the datafile, or null with err
 // set to a message naming the file.
 DATAFILE* load_checked_datafile(const std::string& path, datafile_use use, std::string& err);
+
+struct open_file;
+
+// Where a picture waiting in its file lies: its pixels' offset and its size.
+struct waiting_picture {
+    size_t pixels_at;
+    int w, h;
+};
+
+// A checked picture datafile whose pictures are read when first asked for.
+// At 32 bpp with every picture at 24 bits (the game's artwork) the file stays
+// open and each entry's bitmap is made from the file on demand; otherwise
+// every picture is loaded at once and waiting is empty.
+struct picture_file {
+    DATAFILE* d = nullptr;                  // every entry named, in file order
+    open_file* file = nullptr;
+    std::string path;
+    std::vector<waiting_picture> waiting;   // by entry
+};
+
+// Checks the whole file's layout and names its entries. False with err set
+// to a message naming the file.
+bool open_picture_file(const std::string& path, picture_file& f, std::string& err);
+
+// The entry's bitmap, read from the file first when it waits there. Null
+// with err set when the file no longer holds it or memory runs out.
+BITMAP* picture_file_bitmap(picture_file& f, DATAFILE* entry, std::string& err);
+
+// Frees b when it is a picture of f that can be read again; true if so.
+bool release_picture(picture_file& f, BITMAP* b);
+
+// Frees every picture and closes the file.
+void close_picture_file(picture_file& f);
 
 // Reads, checks and loads the game font. Answers the font, or null with err
 // set ("Could not load the game font from file <path> !" and, for a damaged

@@ -7,7 +7,10 @@
 #include "assets/datafile_check.h"
 #include "shell/alerts.h"
 
-static DATAFILE* artwork_datafile = nullptr;
+// The game's artwork: each picture is read from the file when first looked
+// up, so start-up reads only what the title menu and the sprites need and a
+// level's background is read when its level loads.
+static picture_file artwork;
 
 std::vector<std::string> split_list_lines(const std::string& bytes)
 {
@@ -54,31 +57,49 @@ std::string artwork_object_name(const std::string& path)
     return path;
 }
 
+static DATAFILE* artwork_entry(const std::string& path)
+{
+    return artwork.d ? find_datafile_object(artwork.d, artwork_object_name(path).c_str()) : nullptr;
+}
+
 bool artwork_has(const std::string& path)
 {
-    return artwork_datafile && find_datafile_object(artwork_datafile, artwork_object_name(path).c_str());
+    return artwork_entry(path) != nullptr;
 }
 
 void set_artwork_datafile(DATAFILE* d)
 {
-    artwork_datafile = d;
+    delete artwork.file;
+    artwork = picture_file{};
+    artwork.d = d;
 }
 
 BITMAP* load_artwork(const std::string& name, int mode)
 {
+    std::string err;
     if (mode == -1) {
-        std::string err;
-        artwork_datafile = load_checked_datafile(name, datafile_pictures, err);
-        if (!artwork_datafile) fatal_message("Couldn't load artwork from datafile!\n" + err);
+        if (!open_picture_file(name, artwork, err)) fatal_message("Couldn't load artwork from datafile!\n" + err);
         return nullptr;
     }
-    DATAFILE* obj = artwork_datafile ? find_datafile_object(artwork_datafile, artwork_object_name(name).c_str())
-                                     : nullptr;
+    DATAFILE* obj = artwork_entry(name);
     if (!obj)
         fatal_message(format_text("Couldn't find artwork in datafile!\nartwork.dat has no picture named \"%s\"",
                                   artwork_object_name(name).c_str()));
     if (obj->type != DAT_BITMAP) return nullptr;
-    return (BITMAP*)obj->dat;
+    BITMAP* b = picture_file_bitmap(artwork, obj, err);
+    if (!b) fatal_message("Couldn't load artwork from datafile!\n" + err);
+    return b;
+}
+
+BITMAP* artwork_in_memory(const std::string& path)
+{
+    DATAFILE* obj = artwork_entry(path);
+    return obj && obj->type == DAT_BITMAP ? (BITMAP*)obj->dat : nullptr;
+}
+
+void release_artwork(BITMAP* b)
+{
+    release_picture(artwork, b);
 }
 
 static bool is_bitmap_only(const std::string& name)

@@ -29,9 +29,10 @@ bool starts_with(const std::string& s, const std::string& prefix);
 // name gives no role.
 bool assign_role(const std::string& name, int index, tile_table_record& t);
 
-// mode -1 loads and keeps the datafile name and answers null; any other mode
-// looks a picture up in the kept datafile (after "Images" or "Levels" and any
-// slashes) and ends the program when it is missing.
+// mode -1 checks and keeps the datafile name open and answers null; any other
+// mode looks a picture up in the kept datafile (after "Images" or "Levels" and
+// any slashes), reading its pixels on the first look-up, and ends the program
+// when it is missing or cannot be read.
 BITMAP* load_artwork(const std::string& name, int mode);
 
 // True when the kept datafile holds an object for the path (as load_artwork
@@ -43,6 +44,14 @@ std::string artwork_object_name(const std::string& path);
 
 // Uses a datafile already loaded (tests); load_artwork with mode -1 sets it too.
 void set_artwork_datafile(DATAFILE* d);
+
+// The picture for a path when its pixels are already in memory, else null.
+BITMAP* artwork_in_memory(const std::string& path);
+
+// Frees a picture load_artwork answered when the artwork can read it again
+// (the artwork file the game opens); the next load_artwork of its name reads
+// it anew. Pictures of a datafile loaded whole stay.
+void release_artwork(BITMAP* b);
 
 // What the catalogue needs of a picture, so that building it can be tested
 // without a datafile: lookup answers the bitmap for a name, or null.

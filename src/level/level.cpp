@@ -155,6 +155,11 @@ static void load_background(const std::string& name, int level, game& g)
     if (!artwork_has(path))
         fatal_message(format_text("Couldn't find artwork in datafile!\n%s names the background \"%s\", which "
                                   "artwork.dat does not hold", info.c_str(), name.c_str()));
+    // One background in memory at a time: the last level's is freed before
+    // this one is read, unless it is the same picture.
+    BITMAP* previous = g.level_background;
+    g.level_background = nullptr;
+    if (previous && previous != artwork_in_memory(path)) release_artwork(previous);
     BITMAP* b = load_artwork(path, 0);
     if (!b)
         fatal_message(format_text("Couldn't load level background bitmap %s (named by %s; artwork.dat holds no "
@@ -164,10 +169,7 @@ static void load_background(const std::string& name, int level, game& g)
 
 void load_level(int level, game& g)
 {
-    if (g.level_map.width != 0 && g.level_map.height != 0) {
-        free_level_map(g.level_map);
-        g.level_background = nullptr;
-    }
+    if (g.level_map.width != 0 && g.level_map.height != 0) free_level_map(g.level_map);
     load_level_map(level, g);
     clear_panel(g.status_panel, g.panel_content);
     place_player_at_start(g.level_map, g.player, g.camera, g.tile_table);

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,31 @@ mapped_file::mapped_file(const std::string& path)
 mapped_file::~mapped_file()
 {
     if (data) munmap((void*)data, size);
+}
+
+open_file::open_file(const std::string& path)
+{
+    char fixed[1024];
+    std::snprintf(fixed, sizeof fixed, "%s", path.c_str());
+    fix_filename_slashes(fixed);
+    fd = open(fixed, O_RDONLY | O_CLOEXEC);
+}
+
+open_file::~open_file()
+{
+    if (fd >= 0) close(fd);
+}
+
+bool open_file::read_at(size_t offset, void* buffer, size_t size) const
+{
+    size_t done = 0;
+    while (fd >= 0 && done < size) {
+        ssize_t n = pread(fd, (char*)buffer + done, size - done, (off_t)(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += (size_t)n;
+    }
+    return done == size;
 }
 
 std::string format_text(const char* fmt, ...)

@@ -32,5 +32,17 @@ struct mapped_file {
     std::string_view bytes() const { return std::string_view(data ? data : "", size); }
 };
 
+// A file kept open to read pieces of it later (the artwork's pictures are
+// read when first shown). read_at answers false when the file no longer
+// holds the piece (cut short since it was opened) or cannot be read.
+struct open_file {
+    int fd = -1;
+    explicit open_file(const std::string& path);
+    ~open_file();
+    open_file(const open_file&) = delete;
+    open_file& operator=(const open_file&) = delete;
+    bool read_at(size_t offset, void* buffer, size_t size) const;
+};
+
 // printf-style formatting into a std::string.
 std::string format_text(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -21,8 +21,9 @@ struct game {
     FONT* game_font;
     sprite_bank_record sprite_bank;
     tile_table_record tile_table;
-    // The level's background picture, an object of the artwork datafile
-    // (never destroyed by the game). Backgrounds are opaque: it is blitted.
+    // The level's background picture, an object of the artwork datafile,
+    // freed by the artwork when another level's background is loaded.
+    // Backgrounds are opaque: it is blitted.
     BITMAP* level_background;
     level_map_record level_map;
     door_record doors[door_slots];
