@@ -6,24 +6,30 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "assets/sprites.h"
 
-// One small picture for every name (an enemy picture must be at least 9 x 5),
-// and none for names holding '!', so that a missing picture is reached too.
+// The smallest picture an enemy may have for every name, none for names
+// holding '!' and one too small for an enemy for names holding '#', so that
+// a missing picture and a wrong size are reached too. Turning the pictures
+// into RLE sprites is most of a run: they are kept tiny.
 static BITMAP* any_picture(const std::string& path)
 {
-    static BITMAP* b = create_bitmap(12, 8);
-    return path.find('!') != std::string::npos ? nullptr : b;
+    static BITMAP* fits = create_bitmap(9, 5);
+    static BITMAP* too_small = create_bitmap(1, 1);
+    if (path.find('!') != std::string::npos) return nullptr;
+    return path.find('#') != std::string::npos ? too_small : fits;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool up = install_allegro(SYSTEM_NONE, &errno, atexit) == 0 && (set_color_depth(32), true);
     (void)up;
-    std::string bytes((const char*)data, size);
+    std::string_view bytes((const char*)data, size);
     size_t cut = bytes.find('\0');
-    std::string sprites = bytes.substr(0, cut), tiles = cut == std::string::npos ? "" : bytes.substr(cut + 1);
+    std::string sprites(bytes.substr(0, cut));
+    std::string_view tiles = cut == std::string_view::npos ? "" : bytes.substr(cut + 1);
     static sprite_bank_record bank;
     static tile_table_record t;
     static enemy_kind_record kinds[enemy_kind_count];

@@ -12,32 +12,37 @@
 // level's background is read when its level loads.
 static picture_file artwork;
 
-std::vector<std::string> split_list_lines(const std::string& bytes)
+std::vector<std::string_view> list_line_views(std::string_view bytes)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        size_t cut = line.find('\r');
-        if (cut != std::string::npos) line.resize(cut);
-        lines.push_back(line);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        lines.push_back(line.substr(0, line.find('\r')));
         start = end + 1;
     }
     return lines;
 }
 
-bool starts_with(const std::string& s, const std::string& prefix)
+std::vector<std::string> split_list_lines(const std::string& bytes)
 {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+    std::vector<std::string> lines;
+    for (std::string_view line : list_line_views(bytes)) lines.emplace_back(line);
+    return lines;
 }
 
-bool assign_role(const std::string& name, int index, tile_table_record& t)
+bool starts_with(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+bool assign_role(std::string_view name, int index, tile_table_record& t)
 {
     // One hash lookup per sprite list line instead of 77 comparisons.
-    static const std::unordered_map<std::string, int32_t role_slots::*> slots = [] {
-        std::unordered_map<std::string, int32_t role_slots::*> m;
+    static const std::unordered_map<std::string_view, int32_t role_slots::*> slots = [] {
+        std::unordered_map<std::string_view, int32_t role_slots::*> m;
         for (const role_name& r : role_names) m.emplace(r.picture, r.slot);
         return m;
     }();
@@ -102,28 +107,28 @@ void release_artwork(BITMAP* b)
     release_picture(artwork, b);
 }
 
-static bool is_bitmap_only(const std::string& name)
+static bool is_bitmap_only(std::string_view name)
 {
-    static const char* const names[] = { "cannon active.bmp", "smack cannon.bmp", "bomb explosion 1.bmp",
+    static const std::string_view names[] = { "cannon active.bmp", "smack cannon.bmp", "bomb explosion 1.bmp",
                                          "blast 1.bmp", "blast 2.bmp", "crosshair angles.bmp",
                                          "spear horizontal.bmp", "plank.bmp" };
-    for (const char* n : names)
+    for (std::string_view n : names)
         if (name == n) return true;
     return false;
 }
 
 // Enemy frames: a "1" frame opens a new kind, any other frame adds to the last.
-static std::string add_enemy_frame(const std::string& name, int n, BITMAP* b, int& kinds_found,
+static std::string add_enemy_frame(std::string_view name, int n, BITMAP* b, int& kinds_found,
                                    enemy_kind_record kinds[enemy_kind_count], tile_table_record& t)
 {
     bool first = name.size() >= 5 && name[name.size() - 5] == '1';
     if (first) {
         if (kinds_found >= enemy_kind_count)
-            return format_text("sprlst line %d: \"%s\" starts a 15th enemy kind; the game has %d kinds",
-                               n + 1, name.c_str(), enemy_kind_count);
+            return format_text("sprlst line %d: \"%.*s\" starts a 15th enemy kind; the game has %d kinds",
+                               n + 1, (int)name.size(), name.data(), enemy_kind_count);
         if (b->w - 8 < 1 || b->w - 8 > 127 || b->h - 4 < 1 || b->h - 4 > 127)
-            return format_text("sprlst line %d: enemy picture \"%s\" is %d x %d; enemy pictures must be "
-                               "9 to 135 wide and 5 to 131 high", n + 1, name.c_str(), b->w, b->h);
+            return format_text("sprlst line %d: enemy picture \"%.*s\" is %d x %d; enemy pictures must be "
+                               "9 to 135 wide and 5 to 131 high", n + 1, (int)name.size(), name.data(), b->w, b->h);
         enemy_kind_record& k = kinds[kinds_found];
         t.roles.enemy_first_sprite[kinds_found] = n;
         k.first_sprite = n;
@@ -134,12 +139,12 @@ static std::string add_enemy_frame(const std::string& name, int n, BITMAP* b, in
         return "";
     }
     if (kinds_found == 0)
-        return format_text("sprlst line %d: enemy frame \"%s\" comes before any first enemy frame",
-                           n + 1, name.c_str());
+        return format_text("sprlst line %d: enemy frame \"%.*s\" comes before any first enemy frame",
+                           n + 1, (int)name.size(), name.data());
     enemy_kind_record& k = kinds[kinds_found - 1];
     if (k.frame_count >= 10)
-        return format_text("sprlst line %d: \"%s\" is an 11th frame; an enemy kind has at most 10",
-                           n + 1, name.c_str());
+        return format_text("sprlst line %d: \"%.*s\" is an 11th frame; an enemy kind has at most 10",
+                           n + 1, (int)name.size(), name.data());
     k.frame_count++;
     return "";
 }
@@ -148,21 +153,22 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
                                    sprite_bank_record& bank, player_record& p,
                                    enemy_kind_record kinds[enemy_kind_count], tile_table_record& t)
 {
-    std::vector<std::string> lines = split_list_lines(sprlst_bytes);
+    std::vector<std::string_view> lines = list_line_views(sprlst_bytes);
     if (lines.size() > (size_t)sprite_slots)
         return format_text("sprlst has %zu lines; the game holds at most %d sprites", lines.size(), sprite_slots);
     int kinds_found = 0;
+    std::string path;   // reused: one picture path at a time
     for (int n = 0; n < (int)lines.size(); n++) {
-        const std::string& name = lines[n];
+        std::string_view name = lines[n];
         if (name.empty()) continue;
         if (name.size() >= (size_t)sprite_list_line_max)
             return format_text("sprlst line %d is longer than %d characters", n + 1, sprite_list_line_max - 1);
         bank.sprite_kind[n] = 0;
-        std::string path = "Images\\" + name;
         char fixed[sprite_list_line_max + 16];
-        std::snprintf(fixed, sizeof fixed, "%s", path.c_str());
+        std::snprintf(fixed, sizeof fixed, "Images\\%.*s", (int)name.size(), name.data());
         fix_filename_slashes(fixed);
-        BITMAP* b = lookup(fixed);
+        path.assign(fixed);
+        BITMAP* b = lookup(path);
         if (!b) return format_text("Error loading sprite #%d from file \"%s\" (sprlst line %d)", n, fixed, n + 1);
         bank.sprites[n] = b;
         if (name == "player right 1.bmp") {
@@ -173,7 +179,7 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
             bank.rle[n] = get_rle_sprite(b);
             bank.sprite_kind[n] = starts_with(name, "player") ? 0 : 255;
         } else if (is_bitmap_only(name)) {
-        } else if (name.compare(0, 5, "enemy") == 0) {
+        } else if (starts_with(name, "enemy")) {
             std::string err = add_enemy_frame(name, n, b, kinds_found, kinds, t);
             if (!err.empty()) return err;
         } else {

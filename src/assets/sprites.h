@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/tiles.h"
@@ -20,14 +21,17 @@ struct sprite_bank_record {
 
 // Splits a text list ("sprlst", "tilelst") into lines, each cut at its first
 // carriage return and line feed. A final line without a line feed counts; an
-// empty file has no lines.
+// empty file has no lines. The views point into bytes.
+std::vector<std::string_view> list_line_views(std::string_view bytes);
+
+// The same lines as strings of their own.
 std::vector<std::string> split_list_lines(const std::string& bytes);
 
-bool starts_with(const std::string& s, const std::string& prefix);
+bool starts_with(std::string_view s, std::string_view prefix);
 
 // Stores index in the role slot named by the picture name; false when the
 // name gives no role.
-bool assign_role(const std::string& name, int index, tile_table_record& t);
+bool assign_role(std::string_view name, int index, tile_table_record& t);
 
 // mode -1 checks and keeps the datafile name open and answers null; any other
 // mode looks a picture up in the kept datafile (after "Images" or "Levels" and

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 #include "assets/sprites.h"
@@ -76,20 +76,44 @@ static void spring_fixup(tile_table_record& t)
     }
 }
 
-void parse_tile_attributes(tile_table_record& t, const std::string& tilelst_bytes,
-                           const std::string& sprlst_bytes)
+// The first sprite list line of each name, as a scan from the top finds it:
+// line numbers by hash of the name, open addressing in a table of more than
+// twice the sprite slots, so a probe always ends at a free entry.
+constexpr size_t name_table_size = 1024;
+
+struct name_table {
+    int16_t line[name_table_size];   // -1: free
+};
+
+static size_t name_entry(const name_table& table, const std::vector<std::string_view>& names, std::string_view name)
 {
-    // The first sprite list line of each name, as a scan from the top finds it.
-    std::vector<std::string> names = split_list_lines(sprlst_bytes);
-    std::unordered_map<std::string, int> first_index;
-    for (size_t i = 0; i < names.size() && i < (size_t)sprite_slots; i++) first_index.emplace(names[i], (int)i);
-    for (const std::string& line : split_list_lines(tilelst_bytes)) {
+    size_t e = std::hash<std::string_view>{}(name) & (name_table_size - 1);
+    while (table.line[e] >= 0 && names[table.line[e]] != name) e = (e + 1) & (name_table_size - 1);
+    return e;
+}
+
+// The value of the two characters at, read as atoi reads them.
+static int8_t field_value(std::string_view line, size_t at)
+{
+    const char field[3] = { line[at], line[at + 1], '\0' };
+    return (int8_t)std::atoi(field);
+}
+
+void parse_tile_attributes(tile_table_record& t, std::string_view tilelst_bytes, std::string_view sprlst_bytes)
+{
+    std::vector<std::string_view> names = list_line_views(sprlst_bytes);
+    name_table table;
+    std::memset(table.line, 0xff, sizeof table.line);
+    for (size_t i = 0; i < names.size() && i < (size_t)sprite_slots; i++) {
+        size_t e = name_entry(table, names, names[i]);
+        if (table.line[e] < 0) table.line[e] = (int16_t)i;
+    }
+    for (std::string_view line : list_line_views(tilelst_bytes)) {
         if (line.size() < 7) continue;
-        auto found = first_index.find(line.substr(6));
-        if (found == first_index.end()) continue;
-        int i = found->second;
-        t.attribute[i] = (int8_t)std::atoi(line.substr(0, 2).c_str());
-        t.anim_frames[i] = (int8_t)std::atoi(line.substr(3, 2).c_str());
+        int i = table.line[name_entry(table, names, line.substr(6))];
+        if (i < 0) continue;
+        t.attribute[i] = field_value(line, 0);
+        t.anim_frames[i] = field_value(line, 3);
         t.listed[i] = -1;
     }
     spring_fixup(t);

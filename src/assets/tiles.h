@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int sprite_slots = 500;
 constexpr int enemy_kind_count = 14;
@@ -85,8 +86,7 @@ void tile_table_defaults(tile_table_record& t);
 // Parses the tile list "tilelst" against the sprite list lines (as numbered by
 // the sprite catalogue) and fills attribute and anim_frames, then applies the
 // spring fix-up. Never fails: unmatched lines change nothing.
-void parse_tile_attributes(tile_table_record& t, const std::string& tilelst_bytes,
-                           const std::string& sprlst_bytes);
+void parse_tile_attributes(tile_table_record& t, std::string_view tilelst_bytes, std::string_view sprlst_bytes);
 
 // Reads "tilelst" and "sprlst" from the working directory; a missing file ends
 // the program with a message naming it.
