@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "shell/alerts.h"
 #include "shell/game.h"
@@ -131,6 +133,40 @@ struct bar_spec {
     bool ammo;
 };
 
+// The pixels of a middle piece one pixel wide, row by row (the mask colour
+// where it has none), and the piece and depth they were worked out for: the
+// life bar is redrawn every tick while it eases, so they are worked out once.
+struct bar_column {
+    int depth = 0, mask = 0;
+    std::vector<signed char> piece;   // the RLE sprite's bytes
+    std::vector<int> pixels;
+};
+
+static bool column_is_for(const bar_column& c, const RLE_SPRITE* middle, int depth)
+{
+    return c.depth == depth && (int)c.pixels.size() == middle->h && (int)c.piece.size() == middle->size &&
+           std::memcmp(c.piece.data(), middle->dat, (size_t)middle->size) == 0;
+}
+
+// The column for the piece at the depth; null when no bitmap can be made to
+// work it out.
+static const bar_column* middle_column(RLE_SPRITE* middle, int depth)
+{
+    static bar_column cached;
+    if (column_is_for(cached, middle, depth)) return &cached;
+    BITMAP* column = create_bitmap_ex(depth, 1, middle->h);
+    if (!column) return nullptr;
+    cached.depth = depth;
+    cached.mask = bitmap_mask_color(column);
+    cached.piece.assign(middle->dat, middle->dat + middle->size);
+    clear_to_color(column, cached.mask);
+    draw_rle_sprite(column, middle, 0, 0);
+    cached.pixels.resize((size_t)middle->h);
+    for (int r = 0; r < middle->h; r++) cached.pixels[(size_t)r] = getpixel(column, 0, r);
+    destroy_bitmap(column);
+    return &cached;
+}
+
 // The bar's middle piece at every x from x to xe - 1. A piece one pixel wide
 // (the game's) becomes one line per row of its pixels: the same pixels as
 // drawing it once per column, without a hundred sprite draws per bar.
@@ -138,19 +174,15 @@ static void draw_bar_middle(BITMAP* panel, panel_box& box, RLE_SPRITE* middle, i
 {
     if (xe <= x) return;
     grow_box(box, x, y, xe - 1 - x + middle->w, middle->h);
-    BITMAP* column = middle->w == 1 ? create_bitmap_ex(bitmap_color_depth(panel), 1, middle->h) : nullptr;
+    const bar_column* column = middle->w == 1 ? middle_column(middle, bitmap_color_depth(panel)) : nullptr;
     if (!column) {
         for (int c = x; c < xe; c++) draw_rle_sprite(panel, middle, c, y);
         return;
     }
-    int mask = bitmap_mask_color(column);
-    clear_to_color(column, mask);
-    draw_rle_sprite(column, middle, 0, 0);
     for (int r = 0; r < middle->h; r++) {
-        int pixel = getpixel(column, 0, r);
-        if (pixel != mask) hline(panel, x, y + r, xe - 1, pixel);
+        int pixel = column->pixels[(size_t)r];
+        if (pixel != column->mask) hline(panel, x, y + r, xe - 1, pixel);
     }
-    destroy_bitmap(column);
 }
 
 // A pixel of the bar's fill: black and bright pixels (the frame, the shine)
