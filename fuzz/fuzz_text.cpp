@@ -65,7 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     show_text_box(back_buffer, game_font, target_w / 2 - width / 2, target_h / 2 - height / 2, width, talk, talk,
                   expanded);
     delete[] expanded;
+    // Each run starts the virtual clock again, so that only a box that waits
+    // an hour by itself counts as stuck.
     host.keys.clear();
     host.buffer.clear();
+    host.now_ms = 0;
+    host.calls_at_this_ms = 0;
     return 0;
 }
