@@ -4,7 +4,8 @@
 #   start-up to the title menu's first picture (median of 5 starts), with the
 #   CPU time the game had used by then;
 #   the game process's share of a core over 10 s in the title menu, in the
-#   how-to-play text box, walking (right and left by turns) and paused;
+#   how-to-play text box, walking (right and left by turns) and paused, and
+#   the share of its main thread and of each of Allegro's threads;
 #   the game's peak resident memory by then (peak_rss_kib).
 # Prints "name value" lines for bench/run. Every process it starts (Xvfb, the
 # game) is ended by its pid whatever happens.
@@ -35,7 +36,12 @@ start_and_watch() {
     fail "no first picture; stderr: $(cat "$WORK/stderr.log")"
 }
 
-cpu_over() { "$PROBE" cpu "$GAME_PID" "$MEASURE_S" | awk '{ print $2 }'; }
+# cpu_over NAME: the game's share of a core over MEASURE_S seconds, as lines
+# "NAME whole process", "NAME_main_thread share" (the game's own code; the
+# other threads are Allegro's) and "NAME_other_threads TID=share,...".
+cpu_over() {
+  "$PROBE" cpu "$GAME_PID" "$MEASURE_S" | awk -v n="$1" '{ print n, $2; print n "_main_thread", $4; print n "_other_threads", $6 }'
+}
 
 prepare_run_folder
 cp "$PROBE" "$WORK/"
@@ -57,12 +63,12 @@ echo "start_up_cpu_ms $(median "${start_cpu[@]}")"
 start_and_watch
 w=$(game_window) || fail "no game window"
 sleep 1
-echo "cpu_title_menu $(cpu_over)"
+cpu_over cpu_title_menu
 # Down from New Game goes to How to Play (nothing to continue); its box
 # types itself, then waits for a key.
 press "$w" Down Return
 sleep 5
-echo "cpu_text_box $(cpu_over)"
+cpu_over cpu_text_box
 press "$w" Return
 sleep 1
 press "$w" Up Return
@@ -76,10 +82,10 @@ xdotool windowfocus --sync "$w" 2>/dev/null || true
 ) &
 walker=$!
 sleep 0.5
-echo "cpu_walking $(cpu_over)"
+cpu_over cpu_walking
 wait "$walker"
 press "$w" p
 sleep 1
-echo "cpu_paused $(cpu_over)"
+cpu_over cpu_paused
 echo "peak_rss_kib $(awk '$1 == "VmHWM:" { print $2 }' "/proc/$GAME_PID/status")"
 stop_game

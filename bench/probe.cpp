@@ -6,17 +6,22 @@
 //       `date +%s%N` gives them) and the CPU milliseconds process PID had used
 //       by then: "first_picture_ms N cpu_ms M". Exit status 1 on a timeout.
 //   tenvials_probe cpu PID SECONDS
-//       The share of one core process PID uses over the next SECONDS seconds:
-//       "cpu_percent N".
+//       The share of one core process PID uses over the next SECONDS seconds,
+//       and that of its main thread (the game's own code) and of each other
+//       thread (Allegro's): "cpu_percent N main_thread_percent M
+//       other_threads TID=P,TID=P".
 //   tenvials_probe peak-rss COMMAND [ARGS...]
 //       Runs the command and prints its peak resident memory: "peak_rss_kib N";
 //       answers the command's exit status.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <dirent.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -36,10 +41,10 @@ static void sleep_ms(int ms)
     nanosleep(&t, nullptr);
 }
 
-// User plus system CPU time of a process, in milliseconds (-1 when it is gone).
-static double process_cpu_ms(int pid)
+// User plus system CPU time from a /proc stat file (a process's or one of its
+// threads'), in milliseconds (-1 when it is gone).
+static double stat_cpu_ms(const std::string& path)
 {
-    std::string path = "/proc/" + std::to_string(pid) + "/stat";
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f) return -1;
     char buf[1024];
@@ -52,6 +57,27 @@ static double process_cpu_ms(int pid)
     unsigned long utime = 0, stime = 0;
     if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) return -1;
     return (double)(utime + stime) * 1000.0 / (double)sysconf(_SC_CLK_TCK);
+}
+
+static double process_cpu_ms(int pid)
+{
+    return stat_cpu_ms("/proc/" + std::to_string(pid) + "/stat");
+}
+
+// The CPU time of each thread of a process by thread id.
+static std::map<int, double> thread_cpu_ms(int pid)
+{
+    std::map<int, double> ms;
+    std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return ms;
+    while (dirent* e = readdir(d)) {
+        int tid = std::atoi(e->d_name);
+        double t = tid > 0 ? stat_cpu_ms(dir + "/" + e->d_name + "/stat") : -1;
+        if (t >= 0) ms[tid] = t;
+    }
+    closedir(d);
+    return ms;
 }
 
 // True when a few rows across the screen hold a pixel that is not black.
@@ -92,14 +118,29 @@ static int first_picture(double t0_ms, int pid, int timeout_s)
 
 static int cpu_share(int pid, int seconds)
 {
+    std::map<int, double> threads0 = thread_cpu_ms(pid);
     double c0 = process_cpu_ms(pid), t0 = realtime_ms();
     sleep_ms(seconds * 1000);
     double c1 = process_cpu_ms(pid), t1 = realtime_ms();
+    std::map<int, double> threads1 = thread_cpu_ms(pid);
     if (c0 < 0 || c1 < 0) {
         std::fprintf(stderr, "tenvials_probe: process %d ended during the measurement\n", pid);
         return 1;
     }
-    std::printf("cpu_percent %.2f\n", 100.0 * (c1 - c0) / (t1 - t0));
+    auto share = [&](double ms) { return 100.0 * ms / (t1 - t0); };
+    std::string others;
+    for (const auto& [tid, ms] : threads1) {
+        if (tid == pid) continue;
+        auto before = threads0.find(tid);
+        double spent = ms - (before != threads0.end() ? before->second : 0.0);
+        if (!others.empty()) others += ',';
+        others += std::to_string(tid);
+        others += '=';
+        others += std::to_string(share(spent));
+    }
+    double main_thread = threads1.count(pid) && threads0.count(pid) ? threads1[pid] - threads0[pid] : -1;
+    std::printf("cpu_percent %.2f main_thread_percent %.2f other_threads %s\n", share(c1 - c0), share(main_thread),
+                others.empty() ? "-" : others.c_str());
     return 0;
 }
 

@@ -19,6 +19,26 @@ void watch_close_button()
     set_close_button_callback(close_button_pressed);
 }
 
+static void (*tick_timer)() = nullptr;
+static int tick_timer_holds = 0;
+constexpr int ticks_per_second = 105;
+
+void start_tick_timer(void (*tick)())
+{
+    tick_timer = tick;
+    if (tick_timer_holds == 0) install_int_ex(tick, BPS_TO_TIMER(ticks_per_second));
+}
+
+void hold_tick_timer()
+{
+    if (tick_timer_holds++ == 0 && tick_timer) remove_int(tick_timer);
+}
+
+void release_tick_timer()
+{
+    if (--tick_timer_holds == 0 && tick_timer) install_int_ex(tick_timer, BPS_TO_TIMER(ticks_per_second));
+}
+
 static BITMAP* allegro_screen_bitmap()
 {
     return screen;

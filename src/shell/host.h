@@ -56,12 +56,25 @@ constexpr int player_wait_check_ms = 10;
 // The Allegro host's close button: set_close_button_callback reports here.
 void watch_close_button();
 
+// The tick timer: tick() runs 105 times a second once started (the game
+// starts it when play begins; the headless host never does). While a
+// sequence keeps the tick credit (below) the timer is held: the ticks it
+// would add are dropped anyway, and a paused game or an open text box is not
+// woken 105 times a second for nothing. Holds nest.
+void start_tick_timer(void (*tick)());
+void hold_tick_timer();
+void release_tick_timer();
+
 // Keeps the tick credit across a sequence and puts it back when the sequence
 // ends, so the time spent there is not made up by a burst of ticks.
 struct keep_speed_counter {
     int32_t saved;
-    keep_speed_counter() : saved(speed_counter) {}
-    ~keep_speed_counter() { speed_counter = saved; }
+    keep_speed_counter() : saved(speed_counter) { hold_tick_timer(); }
+    ~keep_speed_counter()
+    {
+        speed_counter = saved;
+        release_tick_timer();
+    }
     keep_speed_counter(const keep_speed_counter&) = delete;
     keep_speed_counter& operator=(const keep_speed_counter&) = delete;
 };

@@ -22,11 +22,13 @@ int main()
     load_tile_attributes(g.tile_table);
     LOCK_VARIABLE(speed_counter);
     LOCK_FUNCTION(timer_tick);
-    install_int_ex(timer_tick, BPS_TO_TIMER(105));
     // The player starts a new game or continues: the level, lives and score.
     if (!title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map)) {
         fatal_message("Could not load the title screen!");
     }
+    // The menu spends no tick credit and play starts with none, so the timer
+    // starts after it: the menu is not woken 105 times a second for nothing.
+    start_tick_timer(timer_tick);
     start_first_level(g);
     run_lives(g);
     return 0;
