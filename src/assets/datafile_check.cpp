@@ -363,7 +363,7 @@ DATAFILE* load_checked_datafile(const std::string& path, datafile_use use, std::
 
 bool open_picture_file(const std::string& path, picture_file& f, std::string& err)
 {
-    close_picture_file(f);
+    f = picture_file{};
     f.path = path;
     std::unique_ptr<open_file> file = std::make_unique<open_file>(path);
     mapped_file map(path);

@@ -50,8 +50,8 @@ struct picture_file {
     std::vector<waiting_picture> waiting;   // by entry
 };
 
-// Checks the whole file's layout and names its entries. False with err set
-// to a message naming the file.
+// Checks the whole file's layout and names its entries into f, which holds
+// nothing of its own yet. False with err set to a message naming the file.
 bool open_picture_file(const std::string& path, picture_file& f, std::string& err);
 
 // The entry's bitmap, read from the file first when it waits there. Null

@@ -11,6 +11,8 @@
 // up, so start-up reads only what the title menu and the sprites need and a
 // level's background is read when its level loads.
 static picture_file artwork;
+// False while the datafile is one a test lent with set_artwork_datafile.
+static bool artwork_owned = false;
 
 std::vector<std::string_view> list_line_views(std::string_view bytes)
 {
@@ -74,15 +76,18 @@ bool artwork_has(const std::string& path)
 
 void set_artwork_datafile(DATAFILE* d)
 {
-    delete artwork.file;
+    if (artwork_owned) close_picture_file(artwork);
     artwork = picture_file{};
     artwork.d = d;
+    artwork_owned = false;
 }
 
 BITMAP* load_artwork(const std::string& name, int mode)
 {
     std::string err;
     if (mode == -1) {
+        set_artwork_datafile(nullptr);
+        artwork_owned = true;
         if (!open_picture_file(name, artwork, err)) fatal_message("Couldn't load artwork from datafile!\n" + err);
         return nullptr;
     }

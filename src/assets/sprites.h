@@ -46,7 +46,8 @@ bool artwork_has(const std::string& path);
 // The picture name load_artwork looks up for a path ("Images\\key.bmp" -> "key.bmp").
 std::string artwork_object_name(const std::string& path);
 
-// Uses a datafile already loaded (tests); load_artwork with mode -1 sets it too.
+// Uses a datafile already loaded (tests), which stays the caller's; an artwork
+// file load_artwork opened is freed first. load_artwork with mode -1 opens one.
 void set_artwork_datafile(DATAFILE* d);
 
 // The picture for a path when its pixels are already in memory, else null.
