@@ -490,3 +490,53 @@ TEST(Render, ExplosionScalesAboutItsCentre)
         destroy_bitmap(expected);
     }
 }
+
+// Cell pictures without a transparent pixel are blitted and those without any
+// other pixel skipped: every map cell picture puts the same pixels as its RLE
+// form, over a busy background and cut at every edge of the frame.
+TEST(Render, CellPicturesDrawTheSameAsTheirRleForm)
+{
+    auto g = fresh_game();
+    const sprite_bank_record& bank = g->sprite_bank;
+    EXPECT_NE(bank.opaque[sprite_index("meadow fill.bmp")], nullptr);
+    EXPECT_EQ(bank.blank[sprite_index("empty space.bmp")], -1);
+    EXPECT_EQ(bank.opaque[sprite_index("spikes up.bmp")], nullptr);
+    EXPECT_EQ(bank.blank[sprite_index("spikes up.bmp")], 0);
+    BITMAP* background = load_artwork("Levels/bg meadow.bmp", 0);
+    BITMAP* drawn = create_bitmap(640, 480);
+    BITMAP* expected = create_bitmap(640, 480);
+    const int spots[][2] = { { 100, 37 }, { -5, -7 }, { 620, 470 }, { -31, 200 }, { 300, 479 }, { 700, 10 } };
+    int opaque = 0, blank = 0;
+    for (int i = 0; i < sprite_slots; i++) {
+        if (!bank.rle[i] || bank.sprite_kind[i] != 255) continue;
+        opaque += bank.opaque[i] != nullptr;
+        blank += bank.blank[i] == -1;
+        blit(background, drawn, 0, 0, 0, 0, 640, 480);
+        blit(background, expected, 0, 0, 0, 0, 640, 480);
+        for (const auto& s : spots) {
+            draw_cell_picture(drawn, bank, i, s[0], s[1]);
+            draw_rle_sprite(expected, bank.rle[i], s[0], s[1]);
+        }
+        EXPECT_EQ(first_difference(drawn, expected), "") << "sprite " << i;
+    }
+    EXPECT_GT(opaque, 20);
+    EXPECT_GT(blank, 0);
+    destroy_bitmap(drawn);
+    destroy_bitmap(expected);
+}
+
+// Transparent pixels are counted at every colour depth a picture can have.
+TEST(Render, TransparentPixelsAreCountedAtEveryDepth)
+{
+    for (int depth : { 8, 15, 16, 24, 32 }) {
+        BITMAP* b = create_bitmap_ex(depth, 5, 3);
+        clear_to_color(b, bitmap_mask_color(b));
+        EXPECT_EQ(transparent_pixel_count(b), 15) << depth << " bpp";
+        putpixel(b, 0, 0, depth == 8 ? 3 : makecol_depth(depth, 255, 8, 255));
+        putpixel(b, 4, 2, depth == 8 ? 7 : makecol_depth(depth, 0, 0, 255));
+        EXPECT_EQ(transparent_pixel_count(b), 13) << depth << " bpp";
+        clear_to_color(b, depth == 8 ? 1 : makecol_depth(depth, 0, 0, 0));
+        EXPECT_EQ(transparent_pixel_count(b), 0) << depth << " bpp";
+        destroy_bitmap(b);
+    }
+}

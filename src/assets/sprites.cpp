@@ -101,6 +101,34 @@ BITMAP* load_artwork(const std::string& name, int mode)
     return b;
 }
 
+int transparent_pixel_count(BITMAP* b)
+{
+    if (!is_memory_bitmap(b)) return -1;
+    const int mask = bitmap_mask_color(b), depth = bitmap_color_depth(b);
+    int count = 0;
+    for (int y = 0; y < b->h; y++) {
+        const unsigned char* row = b->line[y];
+        for (int x = 0; x < b->w; x++) {
+            int c;
+            if (depth == 8) c = row[x];
+            else if (depth <= 16) c = ((const uint16_t*)row)[x];
+            else if (depth == 24) c = row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16;
+            else c = (int)((const uint32_t*)row)[x];
+            if (c == mask) count++;
+        }
+    }
+    return count;
+}
+
+// A map cell picture is blitted when it has no transparent pixel and skipped
+// when it has nothing else.
+static void note_cell_form(BITMAP* b, int n, sprite_bank_record& bank)
+{
+    int transparent = transparent_pixel_count(b);
+    bank.opaque[n] = transparent == 0 ? b : nullptr;
+    bank.blank[n] = transparent == b->w * b->h ? -1 : 0;
+}
+
 BITMAP* artwork_in_memory(const std::string& path)
 {
     DATAFILE* obj = artwork_entry(path);
@@ -169,6 +197,8 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
         if (name.size() >= (size_t)sprite_list_line_max)
             return format_text("sprlst line %d is longer than %d characters", n + 1, sprite_list_line_max - 1);
         bank.sprite_kind[n] = 0;
+        bank.opaque[n] = nullptr;
+        bank.blank[n] = 0;
         char fixed[sprite_list_line_max + 16];
         std::snprintf(fixed, sizeof fixed, "Images\\%.*s", (int)name.size(), name.data());
         fix_filename_slashes(fixed);
@@ -189,6 +219,7 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
             if (!err.empty()) return err;
         } else {
             bank.rle[n] = get_rle_sprite(b);
+            note_cell_form(b, n, bank);
             bank.sprites[n] = nullptr;
             bank.sprite_kind[n] = 255;
         }

@@ -17,7 +17,16 @@ struct sprite_bank_record {
     BITMAP* sprites[sprite_slots];
     RLE_SPRITE* rle[sprite_slots];
     uint8_t sprite_kind[sprite_slots];   // 255: draw the RLE form; 0: draw the bitmap
+    // Map cell pictures without a transparent pixel, kept as bitmaps: a blit
+    // puts the same pixels as their RLE form at a fraction of the cost (null
+    // for every other picture).
+    BITMAP* opaque[sprite_slots];
+    int8_t blank[sprite_slots];          // -1: a map cell picture with no pixel to draw
 };
+
+// How many of the picture's pixels are its mask colour; -1 when it is not a
+// memory bitmap (its pixels are not read).
+int transparent_pixel_count(BITMAP* b);
 
 // Splits a text list ("sprlst", "tilelst") into lines, each cut at its first
 // carriage return and line feed. A final line without a line feed counts; an

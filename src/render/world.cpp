@@ -103,6 +103,12 @@ void update_drawn_window(game& g)
     if (++draw_frame_counter > 10000) draw_frame_counter = 0;
 }
 
+void draw_cell_picture(BITMAP* back_buffer, const sprite_bank_record& bank, int index, int x, int y)
+{
+    if (BITMAP* b = bank.opaque[index]) blit(b, back_buffer, 0, 0, x, y, b->w, b->h);
+    else if (bank.blank[index] != -1) draw_rle_sprite(back_buffer, bank.rle[index], x, y);
+}
+
 static void draw_cell_pass(game& g, bool front_pass)
 {
     const tile_table_record& t = g.tile_table;
@@ -116,7 +122,7 @@ static void draw_cell_pass(game& g, bool front_pass)
         const bumped_block_record& bump = g.bumped_block;
         if (bump.active == -1 && bump.col == col && bump.row == row) y = (int)std::trunc(y + bump.dy);
         if (drawn_low(cell, t, front)) y += 2;
-        draw_rle_sprite(g.back_buffer, g.sprite_bank.rle[cell + f], x, y);
+        draw_cell_picture(g.back_buffer, g.sprite_bank, cell + f, x, y);
         if (cell == t.roles.cannon_base) draw_cannon(g, col, row, cell, x, y);
     });
 }
