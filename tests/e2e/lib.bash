@@ -32,14 +32,26 @@ prepare_run_folder() {
         "$GAME_DIR"/tilelst "$GAME_DIR"/Levels "$WORK"/
 }
 
+# Xvfb picks a free display itself and writes its number to fd 3: choosing
+# one by looking for lock files raced with tests started at the same moment,
+# two of them shared one server and the first to finish took it away from
+# the other's game.
 start_x() {
-  for n in $(seq 90 140); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+  for _ in 1 2 3; do
+    : >"$WORK/xdisplay"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/xdisplay" >/dev/null 2>&1 &
     XVFB_PID=$!
-    export DISPLAY=:$n
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    for _ in $(seq 100); do
+      n=$(head -1 "$WORK/xdisplay")
+      if [ -n "$n" ]; then
+        export DISPLAY=:$n
+        xdpyinfo >/dev/null 2>&1 && return 0
+      fi
+      kill -0 $XVFB_PID 2>/dev/null || break
+      sleep 0.1
+    done
     kill $XVFB_PID 2>/dev/null
+    wait $XVFB_PID 2>/dev/null
   done
   fail "no X server could be started"
 }
