@@ -287,11 +287,6 @@ bool hit_enemies(game& g, flight& f)
     return false;
 }
 
-void hurt_hero(game& g, int direction, int damage)
-{
-    hurt_player(direction, damage, -1, g.player, g.status_panel, g.panel_content, g.camera, g.sprite_bank.rle, g.tile_table);
-}
-
 void hit_hero(game& g, flight& f)
 {
     effect_record& e = f.shot;

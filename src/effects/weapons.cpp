@@ -5,6 +5,7 @@
 
 #include "effects/pool.h"
 #include "panel/panel.h"
+#include "shell/game.h"
 
 static const double pi = 3.141592654;
 
@@ -97,4 +98,10 @@ void hurt_player(int direction, int damage, int invulnerable, player_record& p, 
     }
     p.cartwheel = 0;
     redraw_panel(panel_life_bar, status_panel, content, rle, p, cam, t);
+}
+
+void hurt_hero(game& g, int direction, int damage)
+{
+    hurt_player(direction, damage, -1, g.player, g.status_panel, g.panel_content, g.camera, g.sprite_bank.rle,
+                g.tile_table);
 }

@@ -46,3 +46,5 @@ void break_crate(int32_t col, int32_t row, int32_t cell, level_map_record& map, 
 void hurt_player(int direction, int damage, int invulnerable, player_record& p, BITMAP* status_panel,
                  panel_content_record& content, const camera_record& cam, RLE_SPRITE* const rle[],
                  const tile_table_record& t);
+// The same for the game's hero, made invulnerable for a while.
+void hurt_hero(game& g, int direction, int damage);

@@ -393,8 +393,7 @@ void enemy_touches_player(game& g, int slot)
     int hx = hero_pixel_x(p), hy = hero_pixel_y(p);
     if (hy + p.height - 1 >= ey + 8 || p.vy <= -3.5) {
         if (r.hurts && p.invulnerable != -1)
-            hurt_player(hx < ex ? 1 : 2, k.contact_damage, -1, p, g.status_panel, g.panel_content, g.camera, g.sprite_bank.rle,
-                        g.tile_table);
+            hurt_hero(g, hx < ex ? 1 : 2, k.contact_damage);
     } else if (r.on_top == top_rule::ride) {
         if (p.climbing != -1) ride(p, e);
     } else if (r.on_top == top_rule::stomp) {

@@ -442,7 +442,7 @@ static bool touch_hazard_side(game& g, cell_step_state& s, int side, int32_t cel
     p.stomp_chain = 0;
     if (cell == g.tile_table.roles.icicle) {
         if (side == 0 && p.invulnerable != -1) {
-            hurt_player(p.facing == facing_right ? facing_right : facing_left, 40, -1, p, g.status_panel, g.panel_content, g.camera, g.sprite_bank.rle, g.tile_table);
+            hurt_hero(g, p.facing == facing_right ? facing_right : facing_left, 40);
         } else {
             side_flag(s, side) = 0;
             if (s.may_left == 0 || s.may_right == 0) p.cartwheel = 0;

@@ -74,12 +74,17 @@ void fatal_message(const std::string& message)
     exit(1);
 }
 
+// The path with its slashes as this system writes them.
+static std::string fixed_path(const std::string& path)
+{
+    std::string fixed = path;
+    fix_filename_slashes(fixed.data());
+    return fixed;
+}
+
 bool read_whole_file(const std::string& path, std::string& bytes)
 {
-    char fixed[1024];
-    std::snprintf(fixed, sizeof fixed, "%s", path.c_str());
-    fix_filename_slashes(fixed);
-    FILE* f = std::fopen(fixed, "rb");
+    FILE* f = std::fopen(fixed_path(path).c_str(), "rb");
     if (!f) return false;
     bytes.clear();
     char buf[65536];
@@ -92,10 +97,7 @@ bool read_whole_file(const std::string& path, std::string& bytes)
 
 mapped_file::mapped_file(const std::string& path)
 {
-    char fixed[1024];
-    std::snprintf(fixed, sizeof fixed, "%s", path.c_str());
-    fix_filename_slashes(fixed);
-    int fd = open(fixed, O_RDONLY);
+    int fd = open(fixed_path(path).c_str(), O_RDONLY);
     if (fd < 0) return;
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -115,10 +117,7 @@ mapped_file::~mapped_file()
 
 open_file::open_file(const std::string& path)
 {
-    char fixed[1024];
-    std::snprintf(fixed, sizeof fixed, "%s", path.c_str());
-    fix_filename_slashes(fixed);
-    fd = open(fixed, O_RDONLY | O_CLOEXEC);
+    fd = open(fixed_path(path).c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 open_file::~open_file()
