@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "effects/pool.h"
@@ -9,6 +10,7 @@
 #include "bitmap_compare.h"
 #include "fixture.h"
 #include "level/camera.h"
+#include "render/turns.h"
 #include "render/world.h"
 
 namespace {
@@ -539,4 +541,198 @@ TEST(Render, TransparentPixelsAreCountedAtEveryDepth)
         EXPECT_EQ(transparent_pixel_count(b), 0) << depth << " bpp";
         destroy_bitmap(b);
     }
+}
+
+namespace {
+
+// Bitmaps of the same size with the same bytes on every line.
+bool same_bytes(BITMAP* a, BITMAP* b)
+{
+    size_t n = (size_t)a->w * (size_t)((bitmap_color_depth(a) + 7) / 8);
+    for (int y = 0; y < a->h; y++)
+        if (std::memcmp(a->line[y], b->line[y], n) != 0) return false;
+    return true;
+}
+
+// A background of many colours, so that a pixel put where none should be
+// (or missing) always shows.
+void fill_with_noise(BITMAP* b)
+{
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++)
+            putpixel(b, x, y, makecol_depth(bitmap_color_depth(b), (x * 7) & 255, (y * 13) & 255, (x * y) & 255));
+}
+
+// The picture at another depth (the mask colour stays the mask colour).
+BITMAP* at_depth(BITMAP* b, int depth)
+{
+    BITMAP* c = create_bitmap_ex(depth, b->w, b->h);
+    blit(b, c, 0, 0, 0, 0, b->w, b->h);
+    return c;
+}
+
+}  // namespace
+
+// Every picture the game turns, at every angle it can be turned by and both
+// flips, puts the same pixels as rotate_sprite and rotate_sprite_v_flip,
+// inside the frame (where the kept turn is drawn) and cut at its edges, at
+// 32 and 16 bits a pixel.
+TEST(Render, KeptTurnsPutTheSamePixelsAsTurningThePicture)
+{
+    auto g = fresh_game();
+    const role_slots& r = g->tile_table.roles;
+    BITMAP* const* bmp = g->sprite_bank.sprites;
+    std::vector<BITMAP*> pictures = { bmp[r.player_in_cannon], bmp[r.cannon_base + 1], bmp[r.spear],
+                                      bmp[r.player_cartwheel], bmp[r.smack + 1], bmp[r.bomb], bmp[r.plank] };
+    for (int f = 0; f < 5; f++) pictures.push_back(bmp[r.player_swim + f]);
+    const int spots[][2] = { { 40, 30 }, { 41, 33 }, { -20, 10 }, { 100, -25 }, { 150, 100 }, { 10, 110 } };
+    for (int depth : { 32, 16 }) {
+        forget_turned_pictures();
+        BITMAP* noise = create_bitmap_ex(depth, 160, 120);
+        BITMAP* drawn = create_bitmap_ex(depth, 160, 120);
+        BITMAP* expected = create_bitmap_ex(depth, 160, 120);
+        fill_with_noise(noise);
+        for (BITMAP* original : pictures) {
+            BITMAP* p = depth == 32 ? original : at_depth(original, depth);
+            for (int angle = -4; angle <= 388; angle++) {
+                for (bool flip : { false, true }) {
+                    for (const auto& s : spots) {
+                        blit(noise, drawn, 0, 0, 0, 0, 160, 120);
+                        blit(noise, expected, 0, 0, 0, 0, 160, 120);
+                        draw_turned(drawn, p, s[0], s[1], angle, flip);
+                        if (flip) rotate_sprite_v_flip(expected, p, s[0], s[1], itofix(angle));
+                        else rotate_sprite(expected, p, s[0], s[1], itofix(angle));
+                        ASSERT_TRUE(same_bytes(drawn, expected)) << depth << " bpp, picture " << original->w << " x "
+                                                                 << original->h << ", angle " << angle << ", flip "
+                                                                 << flip << " at " << s[0] << "," << s[1] << ": "
+                                                                 << first_difference(drawn, expected);
+                    }
+                }
+            }
+            if (p != original) destroy_bitmap(p);
+        }
+        EXPECT_GT(turned_picture_count(), 1000) << "the turns drawn inside the frame are kept";
+        destroy_bitmap(noise);
+        destroy_bitmap(drawn);
+        destroy_bitmap(expected);
+    }
+    forget_turned_pictures();
+}
+
+// A picture freed and another made at its address is turned anew, not drawn
+// from the turns of the first.
+TEST(Render, AKeptTurnFollowsThePicturesPixels)
+{
+    BITMAP* dest = create_bitmap(80, 80);
+    BITMAP* expected = create_bitmap(80, 80);
+    BITMAP* p = create_bitmap(20, 10);
+    for (int colour : { makecol(200, 30, 30), makecol(30, 200, 30) }) {
+        clear_to_color(p, colour);
+        putpixel(p, 0, 0, bitmap_mask_color(p));
+        clear_bitmap(dest);
+        clear_bitmap(expected);
+        draw_turned(dest, p, 30, 30, 40, false);
+        rotate_sprite(expected, p, 30, 30, itofix(40));
+        EXPECT_TRUE(same_bytes(dest, expected)) << first_difference(dest, expected);
+    }
+    forget_turned_pictures();
+    destroy_bitmap(p);
+    destroy_bitmap(dest);
+    destroy_bitmap(expected);
+}
+
+namespace {
+
+// A frame composed as the rules say, the slow way: the whole background,
+// every cell of the window as its RLE form, the cannons turned by Allegro,
+// the actors and effects, and the whole status panel as a sprite.
+void compose_by_the_rules(game& g, BITMAP* out)
+{
+    BITMAP* bg = g.level_background;
+    const camera_record& cam = g.camera;
+    const tile_table_record& t = g.tile_table;
+    int bx = (int)std::trunc((double)(bg->w - 640) * (32.0 * cam.col + cam.x_off) / (32.0 * g.level_map.width));
+    int by = (int)std::trunc((double)(bg->h - 480) * (32.0 * cam.row + cam.y_off) / (32.0 * g.level_map.height));
+    if (bx < 0 || by < 0 || bg->w - bx < 640 || bg->h - by < 480) clear_bitmap(out);
+    draw_sprite(out, bg, -bx, -by);
+    auto pass = [&](bool front_pass) {
+        for (int r = 0; r <= 15; r++)
+            for (int c = 0; c <= 20; c++) {
+                int32_t col = cam.col + c, row = cam.row + r, cell = cell_at(g.level_map, t, col, row);
+                bool front = is_front_cell(cell, t);
+                if (front != front_pass || !in_map(g.level_map, col, row)) continue;
+                int x = (int)std::trunc(32 * c - cam.x_off), y = (int)std::trunc(32 * r - cam.y_off);
+                const bumped_block_record& bump = g.bumped_block;
+                if (bump.active == -1 && bump.col == col && bump.row == row) y = (int)std::trunc(y + bump.dy);
+                if (drawn_low(cell, t, front)) y += 2;
+                draw_rle_sprite(out, g.sprite_bank.rle[cell + cell_anim_frame(cell, t)], x, y);
+                if (cell == t.roles.cannon_base) {
+                    bool last = g.player.cannon_col == col && g.player.cannon_row == row;
+                    rotate_sprite(out, g.sprite_bank.sprites[cell + 1], x - 4, y - 10,
+                                  itofix(last ? g.player.cannon_angle : 0));
+                }
+            }
+    };
+    pass(false);
+    draw_enemies(out, g.sprite_bank.sprites, cam, g.enemies, g.enemy_kinds);
+    draw_player(out, g.sprite_bank, g.player, cam, t, false);
+    pass(true);
+    draw_effects(out, g.sprite_bank, g.player, cam, t, g.effects);
+    draw_player(out, g.sprite_bank, g.player, cam, t, true);
+    draw_sprite(out, g.status_panel, 0, 0);
+}
+
+}  // namespace
+
+// The background is not copied where opaque cells cover it and the cells
+// are copied line by line: a frame still has every pixel of one composed
+// the slow way, over long and short runs of opaque cells, cells drawn low,
+// front cells, cannons, the bumped block rising and falling, cameras at
+// whole and fractional offsets, at the map's edges and past them.
+TEST(Render, AFrameHasThePixelsOfOneComposedByTheRules)
+{
+    const char* names[] = { "meadow fill.bmp", "meadow fill.bmp", "meadow fill.bmp", "meadow top.bmp",
+                            "empty space.bmp", "spikes up.bmp",   "spring up 1.bmp", "lava 1.bmp",
+                            "lava 4.bmp",      "rope.bmp",        "cannon base.bmp", "crate 1.bmp" };
+    std::vector<std::string> rows;
+    std::map<char, std::string> legend;
+    for (int i = 0; i < 12; i++) legend['a' + i] = names[i];
+    unsigned seed = 7;
+    for (int r = 0; r < 34; r++) {
+        std::string line;
+        for (int c = 0; c < 44; c++) {
+            seed = seed * 1103515245u + 12345u;
+            int pick = (int)((seed >> 16) % 20);
+            // Bands of solid ground make the long runs.
+            line += (r % 7 < 3 || pick >= 12) ? 'a' : (char)('a' + pick);
+        }
+        rows.push_back(line);
+    }
+    auto g = drawable(rows, legend);
+    redraw_panel(*g, panel_level_start);
+    BITMAP* expected = create_bitmap(640, 480);
+    struct view {
+        int col, row;
+        double x_off, y_off, bump_dy;
+    } views[] = {
+        { 0, 0, 0.0, 0.0, -7.6 },  { 3, 2, 5.5, 0.25, 6.2 },  { 10, 9, 31.9, 17.0, -31.0 }, { 23, 18, 0.5, 0.5, 3.0 },
+        { -3, 4, 12.0, 3.3, 0.0 }, { 40, 30, 0.0, 0.0, 0.0 }, { 7, -2, 7.75, 9.5, 12.5 },
+    };
+    for (const view& v : views) {
+        g->camera.col = v.col;
+        g->camera.row = v.row;
+        g->camera.x_off = v.x_off;
+        g->camera.y_off = v.y_off;
+        g->bumped_block = { -1, v.col + 4, v.row + 5, v.bump_dy, 10 };
+        g->player.cannon_col = v.col + 2;
+        g->player.cannon_row = v.row + 3;
+        g->player.cannon_angle = 37;
+        g->tile_table.tile_clock = 41;
+        render_world(*g);
+        compose_by_the_rules(*g, expected);
+        EXPECT_TRUE(same_bytes(g->back_buffer, expected))
+            << "camera " << v.col << "," << v.row << " + " << v.x_off << "," << v.y_off << ": "
+            << first_difference(g->back_buffer, expected);
+    }
+    destroy_bitmap(expected);
 }

@@ -1,10 +1,14 @@
 #include "render/world.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "effects/pool.h"
 #include "enemies/placement.h"
 #include "panel/panel.h"
+#include "render/copy.h"
+#include "render/turns.h"
 #include "shell/game.h"
 #include "shell/view.h"
 
@@ -29,18 +33,100 @@ int cell_anim_frame(int32_t cell, const tile_table_record& t)
     return (t.tile_clock / divisor) % n;
 }
 
-static void draw_background(game& g)
+// A cell of the drawn window with a picture to draw, worked out once for
+// both cell passes: where its picture goes and which frame of it.
+struct drawn_cell {
+    int32_t col, row, cell;
+    int x, y, picture;
+    bool front;
+};
+
+// The drawn window's cells in drawing order, and for the background the
+// spans of each window row's lines that opaque cell pictures cover where
+// they stand (the cells of a row are 32 pixels apart, the rows too).
+struct skip_span {
+    int row, x1, x2;
+};
+struct drawn_window {
+    std::vector<drawn_cell> cells;
+    std::vector<int> row_y;              // where each window row's cells go
+    std::vector<uint8_t> covered;        // row by row, 1 for a covered square
+    std::vector<skip_span> skips;        // by row, left to right
+    int rows = 0, cols = 0;
+};
+
+// Spans of the background narrower than this are copied even under opaque
+// cells: a copy cut in two costs more than the pixels it saves.
+constexpr int background_skip_min = 64;
+
+// Each row's runs of covered squares as spans of pixels inside the clipping
+// rectangle's columns from cl to cr - 1.
+static void find_skip_spans(drawn_window& w, double x_off, int cl, int cr)
+{
+    w.skips.clear();
+    for (int r = 0; r < w.rows; r++) {
+        const uint8_t* covered = &w.covered[(size_t)r * w.cols];
+        for (int c = 0; c < w.cols; c++) {
+            if (!covered[c]) continue;
+            int c1 = c;
+            while (c1 + 1 < w.cols && covered[c1 + 1]) c1++;
+            int x1 = std::max((int)std::trunc(32 * c - x_off), cl);
+            int x2 = std::min((int)std::trunc(32 * c1 - x_off) + 32, cr);
+            if (x2 - x1 >= background_skip_min) w.skips.push_back({ r, x1, x2 });
+            c = c1;
+        }
+    }
+}
+
+// Line y of the background but where the spans (of the row that draws
+// last over it) skip.
+static void copy_background_line(BITMAP* bg, BITMAP* bb, const skip_span* skip, const skip_span* end, int y, int bx,
+                                 int by, int cl, int cr)
+{
+    int x = cl;
+    for (; skip != end; skip++) {
+        if (skip->x1 > x) copy_span(bg, bb, x + bx, y + by, x, skip->x1, y);
+        x = skip->x2;
+    }
+    if (x < cr) copy_span(bg, bb, x + bx, y + by, x, cr, y);
+}
+
+// The background with parallax. Pixels an opaque cell picture covers are
+// drawn over later in the frame whatever lies under them, so the
+// background is not copied there.
+static void draw_background(game& g, drawn_window& w)
 {
     BITMAP* bg = g.level_background;
+    BITMAP* bb = g.back_buffer;
     int sw = view_w(), sh = view_h();
     const level_map_record& map = g.level_map;
     int bx = (int)std::trunc((double)(bg->w - sw) * (32.0 * g.camera.col + g.camera.x_off) / (32.0 * map.width));
     int by = (int)std::trunc((double)(bg->h - sh) * (32.0 * g.camera.row + g.camera.y_off) / (32.0 * map.height));
-    // A background that does not cover the window leaves no trails behind.
-    if (bx < 0 || by < 0 || bg->w - bx < sw || bg->h - by < sh) clear_bitmap(g.back_buffer);
-    // Backgrounds have no transparent pixel: a blit puts the same pixels as
-    // drawing it as a sprite would, in about half the time.
-    blit(bg, g.back_buffer, 0, 0, -bx, -by, bg->w, bg->h);
+    bool covers = bx >= 0 && by >= 0 && bg->w - bx >= sw && bg->h - by >= sh;
+    if (!covers || bb->w != sw || bb->h != sh || !can_copy_directly(bg, bb)) {
+        // A background that does not cover the window leaves no trails behind.
+        if (!covers) clear_bitmap(bb);
+        // Backgrounds have no transparent pixel: a blit puts the same pixels
+        // as drawing it as a sprite would, in about half the time.
+        blit(bg, bb, 0, 0, -bx, -by, bg->w, bg->h);
+        return;
+    }
+    int cl = bb->clip ? bb->cl : 0, cr = bb->clip ? bb->cr : bb->w;
+    int ct = bb->clip ? bb->ct : 0, cb = bb->clip ? bb->cb : bb->h;
+    find_skip_spans(w, g.camera.x_off, cl, cr);
+    const skip_span* skip = w.skips.data();
+    const skip_span* end = skip + w.skips.size();
+    int r = -1;
+    for (int y = ct; y < cb; y++) {
+        while (r + 1 < w.rows && w.row_y[(size_t)r + 1] <= y) {
+            r++;
+            while (skip != end && skip->row < r) skip++;
+        }
+        const skip_span* last = skip;
+        if (r >= 0 && y < w.row_y[(size_t)r] + 32)
+            while (last != end && last->row == r) last++;
+        copy_background_line(bg, bb, skip, last, y, bx, by, cl, cr);
+    }
 }
 
 bool is_front_cell(int32_t cell, const tile_table_record& t)
@@ -63,8 +149,8 @@ static void draw_cannon(game& g, int32_t col, int32_t row, int32_t cell, int x, 
     BITMAP* const* sprites = g.sprite_bank.sprites;
     bool last_cannon = p.cannon_col == col && p.cannon_row == row;
     if (p.in_cannon == -1 && last_cannon)
-        rotate_sprite(g.back_buffer, sprites[g.tile_table.roles.player_in_cannon], x, y - 36, itofix(p.cannon_angle + 1));
-    rotate_sprite(g.back_buffer, sprites[cell + 1], x - 4, y - 10, itofix(last_cannon ? p.cannon_angle : 0));
+        draw_turned(g.back_buffer, sprites[g.tile_table.roles.player_in_cannon], x, y - 36, p.cannon_angle + 1, false);
+    draw_turned(g.back_buffer, sprites[cell + 1], x - 4, y - 10, last_cannon ? p.cannon_angle : 0, false);
 }
 
 static void waterfall_splash(game& g, int32_t col, int32_t row)
@@ -105,26 +191,45 @@ void update_drawn_window(game& g)
 
 void draw_cell_picture(BITMAP* back_buffer, const sprite_bank_record& bank, int index, int x, int y)
 {
-    if (BITMAP* b = bank.opaque[index]) blit(b, back_buffer, 0, 0, x, y, b->w, b->h);
+    if (BITMAP* b = bank.opaque[index]) copy_rect(b, back_buffer, 0, 0, x, y, b->w, b->h);
     else if (bank.blank[index] != -1) draw_rle_sprite(back_buffer, bank.rle[index], x, y);
 }
 
-static void draw_cell_pass(game& g, bool front_pass)
+// Every cell of the window that draws a picture, in drawing order: enemy
+// start cells and cells outside the map draw none.
+static void collect_window(game& g, drawn_window& w)
 {
     const tile_table_record& t = g.tile_table;
     const camera_record& cam = g.camera;
+    const sprite_bank_record& bank = g.sprite_bank;
+    w.rows = view_h() / 32 + 1;
+    w.cols = view_w() / 32 + 1;
+    w.cells.clear();
+    w.row_y.assign((size_t)w.rows, 0);
+    w.covered.assign((size_t)w.rows * w.cols, 0);
+    for (int r = 0; r < w.rows; r++) w.row_y[(size_t)r] = (int)std::trunc(32 * r - cam.y_off);
     for_each_window_cell(g, [&](int c, int r, int32_t col, int32_t row, int32_t cell) {
-        if (attribute_of(t, cell) >= attr_enemy_start) return;
+        if (attribute_of(t, cell) >= attr_enemy_start || !in_map(g.level_map, col, row)) return;
         bool front = is_front_cell(cell, t);
-        if (front != front_pass || !in_map(g.level_map, col, row)) return;
         int x = (int)std::trunc(32 * c - cam.x_off), y = (int)std::trunc(32 * r - cam.y_off);
         int f = cell_anim_frame(cell, t);
         const bumped_block_record& bump = g.bumped_block;
         if (bump.active == -1 && bump.col == col && bump.row == row) y = (int)std::trunc(y + bump.dy);
         if (drawn_low(cell, t, front)) y += 2;
-        draw_cell_picture(g.back_buffer, g.sprite_bank, cell + f, x, y);
-        if (cell == t.roles.cannon_base) draw_cannon(g, col, row, cell, x, y);
+        int picture = cell + f;
+        BITMAP* b = bank.opaque[picture];
+        if (b && b->w >= 32 && b->h >= 32 && y == w.row_y[(size_t)r]) w.covered[(size_t)r * w.cols + c] = 1;
+        w.cells.push_back({ col, row, cell, x, y, picture, front });
     });
+}
+
+static void draw_cell_pass(game& g, const drawn_window& w, bool front_pass)
+{
+    for (const drawn_cell& d : w.cells) {
+        if (d.front != front_pass) continue;
+        draw_cell_picture(g.back_buffer, g.sprite_bank, d.picture, d.x, d.y);
+        if (d.cell == g.tile_table.roles.cannon_base) draw_cannon(g, d.col, d.row, d.cell, d.x, d.y);
+    }
 }
 
 void draw_world(game& g)
@@ -135,11 +240,14 @@ void draw_world(game& g)
 
 void render_world(game& g)
 {
-    draw_background(g);
-    draw_cell_pass(g, false);
+    // Kept from frame to frame only so that its storage is not made anew.
+    static drawn_window window;
+    collect_window(g, window);
+    draw_background(g, window);
+    draw_cell_pass(g, window, false);
     draw_enemies(g.back_buffer, g.sprite_bank.sprites, g.camera, g.enemies, g.enemy_kinds);
     draw_player(g.back_buffer, g.sprite_bank, g.player, g.camera, g.tile_table, false);
-    draw_cell_pass(g, true);
+    draw_cell_pass(g, window, true);
     draw_effects(g.back_buffer, g.sprite_bank, g.player, g.camera, g.tile_table, g.effects);
     draw_player(g.back_buffer, g.sprite_bank, g.player, g.camera, g.tile_table, true);
     draw_panel_content(g.back_buffer, g.status_panel, g.panel_content);
@@ -181,8 +289,8 @@ static void draw_held_weapon(BITMAP* bb, const sprite_bank_record& bank, const p
         else draw_sprite(bb, gun, x + 16, y + 4);
     } else if (p.weapon == weapon_spear) {
         BITMAP* spear = bank.sprites[t.roles.spear];
-        if (p.facing == facing_left) rotate_sprite_v_flip(bb, spear, x - 10, y - 1, itofix(68));
-        else rotate_sprite(bb, spear, x + 6, y - 1, itofix(60));
+        if (p.facing == facing_left) draw_turned(bb, spear, x - 10, y - 1, 68, true);
+        else draw_turned(bb, spear, x + 6, y - 1, 60, false);
     }
 }
 
@@ -202,8 +310,8 @@ void draw_player(BITMAP* bb, const sprite_bank_record& bank, const player_record
     if (p.in_water == -1) {
         BITMAP* b = bank.sprites[r.player_swim + (p.frame >= 0 && p.frame <= 4 ? p.frame : 0)];
         int w = p.swim_angle;
-        if (w >= 128) rotate_sprite(bb, b, x, y, itofix(w + 128));
-        else rotate_sprite_v_flip(bb, b, x, y, itofix(w));
+        if (w >= 128) draw_turned(bb, b, x, y, w + 128, false);
+        else draw_turned(bb, b, x, y, w, true);
         return;
     }
     if (p.climbing == -1) {
@@ -212,8 +320,8 @@ void draw_player(BITMAP* bb, const sprite_bank_record& bank, const player_record
     }
     if (p.cartwheel > 0) {
         BITMAP* b = bank.sprites[r.player_cartwheel];
-        if (p.facing == facing_left) rotate_sprite_v_flip(bb, b, x, y, itofix(384 - p.cartwheel));
-        else rotate_sprite(bb, b, x, y, itofix(p.cartwheel));
+        if (p.facing == facing_left) draw_turned(bb, b, x, y, 384 - p.cartwheel, true);
+        else draw_turned(bb, b, x, y, p.cartwheel, false);
         return;
     }
     draw_held_weapon(bb, bank, p, t, x, y);
@@ -249,8 +357,8 @@ static void draw_effect(BITMAP* bb, const sprite_bank_record& bank, const player
     const role_slots& r = t.roles;
     BITMAP* b = bank.sprites[e.sprite];
     if (e.sprite == r.number_small_0) draw_small_numbers(x, y, e.param, bb, bank.rle, t);
-    else if (e.sprite == r.smack + 1) rotate_sprite(bb, b, x, y, itofix(p.cannon_angle + 1));
-    else if (e.sprite == r.bomb || e.sprite == r.plank) rotate_sprite(bb, b, x, y, itofix((int)std::trunc(e.angle)));
+    else if (e.sprite == r.smack + 1) draw_turned(bb, b, x, y, p.cannon_angle + 1, false);
+    else if (e.sprite == r.bomb || e.sprite == r.plank) draw_turned(bb, b, x, y, (int)std::trunc(e.angle), false);
     else if (e.sprite == r.bomb_explosion) draw_explosion(bb, b, e, x, y);
     else if (e.sprite == r.blast) {
         BITMAP* f = bank.sprites[e.sprite + (e.frame == 1 ? 1 : 0)];
