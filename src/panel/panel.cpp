@@ -196,10 +196,28 @@ static int tinted(int pixel, colour_rgb tint)
     return make_colour(add_colour_clamped(c, tint.r, tint.g, tint.b));
 }
 
+// One row of a memory bitmap's pixels from x1 to x2 (included) tinted by
+// runs: the bar's rows are a few runs of one colour each (the middle piece
+// repeated, the ends), so each run is read once and filled at once.
+template <typename pixel_t>
+static void tint_row(pixel_t* row, int x1, int x2, colour_rgb tint, int& last_in, int& last_out)
+{
+    for (int x = x1; x <= x2;) {
+        pixel_t v = row[x];
+        int end = x + 1;
+        while (end <= x2 && row[end] == v) end++;
+        if ((int)v != last_in) {
+            last_in = (int)v;
+            last_out = tinted((int)v, tint);
+        }
+        if (last_out != (int)v) std::fill(row + x, row + end, (pixel_t)last_out);
+        x = end;
+    }
+}
+
 // Tints the fill rectangle (both corners included). Pixels outside the
 // panel or its clipping rectangle are left alone, as putpixel would; rows
-// of a memory bitmap are read and written in place, and a run of one
-// colour is worked out once.
+// of a memory bitmap are read and written in place.
 static void tint_fill(BITMAP* panel, panel_box& box, int x1, int y1, int x2, int y2, colour_rgb tint)
 {
     bool clipped = panel->clip;
@@ -211,22 +229,15 @@ static void tint_fill(BITMAP* panel, panel_box& box, int x1, int y1, int x2, int
     grow_box(box, x1, y1, x2 - x1 + 1, y2 - y1 + 1);
     int depth = bitmap_color_depth(panel);
     bool wide = depth == 32, narrow = depth == 15 || depth == 16;
-    bool direct = is_memory_bitmap(panel) && (wide || narrow);
     int last_in = 0, last_out = tinted(0, tint);
     for (int y = y1; y <= y2; y++) {
-        uint32_t* row32 = (uint32_t*)panel->line[y];
-        uint16_t* row16 = (uint16_t*)panel->line[y];
-        for (int x = x1; x <= x2; x++) {
-            int pixel = !direct ? getpixel(panel, x, y) : wide ? (int)row32[x] : (int)row16[x];
-            if (pixel != last_in) {
-                last_in = pixel;
-                last_out = tinted(pixel, tint);
+        if (is_memory_bitmap(panel) && wide) tint_row((uint32_t*)panel->line[y], x1, x2, tint, last_in, last_out);
+        else if (is_memory_bitmap(panel) && narrow) tint_row((uint16_t*)panel->line[y], x1, x2, tint, last_in, last_out);
+        else
+            for (int x = x1; x <= x2; x++) {
+                int pixel = getpixel(panel, x, y), out = tinted(pixel, tint);
+                if (out != pixel) putpixel(panel, x, y, out);
             }
-            if (last_out == pixel) continue;
-            if (!direct) putpixel(panel, x, y, last_out);
-            else if (wide) row32[x] = (uint32_t)last_out;
-            else row16[x] = (uint16_t)last_out;
-        }
     }
 }
 
