@@ -140,6 +140,31 @@ TEST(Datafile, TheArtworkIsReadAsAllegroLoadsIt)
     expect_same_pictures(dir.write("artwork.dat", small_artwork()));
 }
 
+// A row of 24-bit pixels becomes makecol32 of each pixel's bytes whatever
+// order the screen keeps red, green and blue in (a window on an X screen
+// and the system with no graphics mode differ), for rows of every short
+// width (the last pixel of a row is read on its own).
+TEST(Datafile, RowsOf24BitPixelsBecomeTheScreensColours)
+{
+    const int saved[] = { _rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32 };
+    const int layouts[][3] = { { 16, 8, 0 }, { 0, 8, 16 }, { 8, 16, 0 } };
+    uint8_t bytes[3 * 9];
+    for (int i = 0; i < 3 * 9; i++) bytes[i] = (uint8_t)(i * 37 + 11);
+    for (const auto& l : layouts) {
+        _rgb_r_shift_32 = l[0], _rgb_g_shift_32 = l[1], _rgb_b_shift_32 = l[2];
+        for (int w = 1; w <= 9; w++) {
+            uint32_t row[10];
+            row[w] = 0xDEADBEEF;
+            row_24_as_32(bytes, row, w);
+            for (int x = 0; x < w; x++)
+                EXPECT_EQ(row[x], (uint32_t)makecol32(bytes[3 * x], bytes[3 * x + 1], bytes[3 * x + 2]))
+                    << "shifts " << l[0] << "," << l[1] << "," << l[2] << ", width " << w << ", pixel " << x;
+            EXPECT_EQ(row[w], 0xDEADBEEF) << "nothing is written past the row";
+        }
+    }
+    _rgb_r_shift_32 = saved[0], _rgb_g_shift_32 = saved[1], _rgb_b_shift_32 = saved[2];
+}
+
 // The artwork as the game opens it: no picture is read before it is asked
 // for, a released picture reads again the same, and a file cut short while
 // the game runs gives a message naming the file and picture, not a crash.

@@ -155,26 +155,21 @@ std::string check_object(byte_reader& r, uint32_t type, datafile_use use)
     return use == datafile_pictures ? check_bitmap(body) : check_font(body);
 }
 
-// Each pixel is stored red, green, blue and becomes makecol32 of the three,
-// as Allegro's blit from 24 to 32 bits makes it. The usual layout takes a
-// loop of fixed shifts that the compiler widens.
-void row_24_as_32(const uint8_t* p, uint32_t* line, int w)
-{
-    if (_rgb_r_shift_32 == 16 && _rgb_g_shift_32 == 8 && _rgb_b_shift_32 == 0) {
-        for (int x = 0; x < w; x++) line[x] = (uint32_t)p[3 * x] << 16 | (uint32_t)p[3 * x + 1] << 8 | p[3 * x + 2];
-        return;
-    }
-    for (int x = 0; x < w; x++, p += 3) line[x] = makecol32(p[0], p[1], p[2]);
-}
-
 // A picture is read from its file this many bytes of rows at a time.
 constexpr size_t picture_block_bytes = 65536;
 
-// A waiting picture of a 24-bit file as a new 32-bit bitmap; null with err
+// A waiting picture of a 24-bit file as a 32-bit bitmap, the spare when it
+// has the picture's size (it is then taken), else a new one; null with err
 // set when memory runs out or the file no longer holds it.
-BITMAP* read_picture_24_as_32(const open_file& file, const waiting_picture& pic, std::string& err)
+BITMAP* read_picture_24_as_32(const open_file& file, const waiting_picture& pic, BITMAP*& spare, std::string& err)
 {
-    BITMAP* b = create_bitmap_ex(32, pic.w, pic.h);
+    BITMAP* b = nullptr;
+    if (spare && spare->w == pic.w && spare->h == pic.h) std::swap(b, spare);
+    if (spare) {
+        destroy_bitmap(spare);
+        spare = nullptr;
+    }
+    if (!b) b = create_bitmap_ex(32, pic.w, pic.h);
     if (!b) {
         err = format_text("out of memory for a %d x %d picture", pic.w, pic.h);
         return nullptr;
@@ -328,6 +323,38 @@ std::string check_game_font(FONT* f, const std::string& file_name)
 
 // Checks the file's bytes, then lets Allegro load it: null with err set when
 // either fails.
+void row_24_as_32(const uint8_t* p, uint32_t* line, int w)
+{
+    // The shifts are read once: read in the loop, every store to the line
+    // could have changed them.
+    const int rs = _rgb_r_shift_32, gs = _rgb_g_shift_32, bs = _rgb_b_shift_32;
+    if (rs == 16 && gs == 8 && bs == 0) {
+        // Red, green, blue in that order are the pixel's three bytes read
+        // from the top: four bytes byte-swapped, the fourth shifted out.
+        int x = 0;
+        for (; x + 1 < w; x++) {
+            uint32_t v;
+            std::memcpy(&v, p + 3 * x, 4);
+            line[x] = __builtin_bswap32(v) >> 8;
+        }
+        for (; x < w; x++) line[x] = (uint32_t)p[3 * x] << 16 | (uint32_t)p[3 * x + 1] << 8 | p[3 * x + 2];
+        return;
+    }
+    if (rs == 0 && gs == 8 && bs == 16) {
+        // The three bytes as they lie (the order of a system with no
+        // graphics mode): four bytes read, the fourth masked off.
+        int x = 0;
+        for (; x + 1 < w; x++) {
+            uint32_t v;
+            std::memcpy(&v, p + 3 * x, 4);
+            line[x] = v & 0xFFFFFF;
+        }
+        for (; x < w; x++) line[x] = (uint32_t)p[3 * x] | (uint32_t)p[3 * x + 1] << 8 | (uint32_t)p[3 * x + 2] << 16;
+        return;
+    }
+    for (int x = 0; x < w; x++, p += 3) line[x] = (uint32_t)p[0] << rs | (uint32_t)p[1] << gs | (uint32_t)p[2] << bs;
+}
+
 static DATAFILE* check_and_load(const std::string& path, std::string_view bytes, datafile_use use, std::string& err)
 {
     err = check_datafile(bytes, path, use);
@@ -388,7 +415,7 @@ BITMAP* picture_file_bitmap(picture_file& f, DATAFILE* entry, std::string& err)
     if (entry->dat || !f.file || entry < f.d || entry >= f.d + f.waiting.size()) return (BITMAP*)entry->dat;
     size_t i = (size_t)(entry - f.d);
     std::string why;
-    entry->dat = read_picture_24_as_32(*f.file, f.waiting[i], why);
+    entry->dat = read_picture_24_as_32(*f.file, f.waiting[i], f.spare, why);
     if (!entry->dat)
         err = format_text("%s: picture %zu of %zu (\"%s\") cannot be read: %s", f.path.c_str(), i + 1,
                           f.waiting.size(), get_datafile_property(entry, DAT_NAME), why.c_str());
@@ -400,7 +427,8 @@ bool release_picture(picture_file& f, BITMAP* b)
     if (!b || !f.file) return false;
     for (size_t i = 0; i < f.waiting.size(); i++) {
         if (f.d[i].dat != b) continue;
-        destroy_bitmap(b);
+        if (f.spare) destroy_bitmap(f.spare);
+        f.spare = b;
         f.d[i].dat = nullptr;
         return true;
     }
@@ -410,6 +438,7 @@ bool release_picture(picture_file& f, BITMAP* b)
 void close_picture_file(picture_file& f)
 {
     if (f.d) unload_datafile(f.d);
+    if (f.spare) destroy_bitmap(f.spare);
     delete f.file;
     f = picture_file{};
 }

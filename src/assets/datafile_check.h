@@ -3,6 +3,7 @@
 // message instead of a crash inside Allegro's loader.
 #pragma once
 #include <allegro.h>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,15 @@ struct picture_file {
     open_file* file = nullptr;
     std::string path;
     std::vector<waiting_picture> waiting;   // by entry
+    // The last picture freed, kept for the next one of its size: a level's
+    // background is freed as the next level's is read, and reading into
+    // memory already in use spares the system making 2.6 MB of fresh pages.
+    BITMAP* spare = nullptr;
 };
+
+// One row of w pixels stored red, green, blue as makecol32 of the three, as
+// Allegro's blit from 24 to 32 bits makes them.
+void row_24_as_32(const uint8_t* p, uint32_t* line, int w);
 
 // Checks the whole file's layout and names its entries into f, which holds
 // nothing of its own yet. False with err set to a message naming the file.
@@ -58,7 +67,8 @@ bool open_picture_file(const std::string& path, picture_file& f, std::string& er
 // with err set when the file no longer holds it or memory runs out.
 BITMAP* picture_file_bitmap(picture_file& f, DATAFILE* entry, std::string& err);
 
-// Frees b when it is a picture of f that can be read again; true if so.
+// Frees b when it is a picture of f that can be read again (keeping its
+// memory as the spare); true if so.
 bool release_picture(picture_file& f, BITMAP* b);
 
 // Frees every picture and closes the file.
