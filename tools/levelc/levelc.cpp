@@ -80,8 +80,9 @@ constexpr size_t echo_max = 80;
 
 std::string quoted(const std::string& text)
 {
-    if (text.size() <= echo_max) return "\"" + text + "\"";
-    return "\"" + text.substr(0, echo_max - 3) + "...\" (" + std::to_string(text.size()) + " characters)";
+    std::string q = "\"";
+    if (text.size() <= echo_max) return q.append(text).append("\"");
+    return q.append(text, 0, echo_max - 3).append("...\" (").append(std::to_string(text.size())).append(" characters)");
 }
 
 bool is_space(char c) { return c == ' ' || c == '\t'; }
