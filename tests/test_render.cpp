@@ -10,6 +10,7 @@
 #include "bitmap_compare.h"
 #include "fixture.h"
 #include "level/camera.h"
+#include "render/copy.h"
 #include "render/turns.h"
 #include "render/world.h"
 
@@ -735,4 +736,41 @@ TEST(Render, AFrameHasThePixelsOfOneComposedByTheRules)
             << first_difference(g->back_buffer, expected);
     }
     destroy_bitmap(expected);
+}
+
+// Copying rectangles between memory bitmaps puts the same pixels as blit
+// and masked_blit, for every short width (the wide copies' tails), cut at
+// every edge, at 32 and 16 bits a pixel.
+TEST(Render, RectanglesCopyAsBlitAndMaskedBlitCopyThem)
+{
+    for (int depth : { 32, 16 }) {
+        BITMAP* source = create_bitmap_ex(depth, 48, 40);
+        BITMAP* under = create_bitmap_ex(depth, 100, 80);
+        BITMAP* drawn = create_bitmap_ex(depth, 100, 80);
+        BITMAP* expected = create_bitmap_ex(depth, 100, 80);
+        fill_with_noise(source);
+        fill_with_noise(under);
+        // Holes of the mask colour, alone and in runs.
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 48; x++)
+                if ((x * 5 + y * 3) % 7 < 2 || (x > 20 && x < 30)) putpixel(source, x, y, bitmap_mask_color(source));
+        const int spots[][4] = { { 0, 0, 10, 10 }, { 5, 3, -7, 60 }, { 0, 0, 80, -9 }, { -4, -2, 90, 70 }, { 2, 1, 33, 17 } };
+        for (bool masked : { false, true })
+            for (int w = 1; w <= 48; w++)
+                for (const auto& s : spots) {
+                    blit(under, drawn, 0, 0, 0, 0, 100, 80);
+                    blit(under, expected, 0, 0, 0, 0, 100, 80);
+                    if (masked) {
+                        copy_rect_masked(source, drawn, s[0], s[1], s[2], s[3], w, 37);
+                        masked_blit(source, expected, s[0], s[1], s[2], s[3], w, 37);
+                    } else {
+                        copy_rect(source, drawn, s[0], s[1], s[2], s[3], w, 37);
+                        blit(source, expected, s[0], s[1], s[2], s[3], w, 37);
+                    }
+                    ASSERT_TRUE(same_bytes(drawn, expected)) << depth << " bpp, masked " << masked << ", width " << w
+                                                             << " at " << s[2] << "," << s[3] << ": "
+                                                             << first_difference(drawn, expected);
+                }
+        for (BITMAP* b : { source, under, drawn, expected }) destroy_bitmap(b);
+    }
 }

@@ -120,12 +120,13 @@ int transparent_pixel_count(BITMAP* b)
     return count;
 }
 
-// A map cell picture is blitted when it has no transparent pixel and skipped
-// when it has nothing else.
+// A map cell picture is blitted when it has no transparent pixel, copied
+// with its mask when it has few, and skipped when it has nothing else.
 static void note_cell_form(BITMAP* b, int n, sprite_bank_record& bank)
 {
     int transparent = transparent_pixel_count(b);
     bank.opaque[n] = transparent == 0 ? b : nullptr;
+    bank.dense[n] = transparent > 0 && transparent <= b->w * b->h / 4 ? b : nullptr;
     bank.blank[n] = transparent == b->w * b->h ? -1 : 0;
 }
 
@@ -198,6 +199,7 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
             return format_text("sprlst line %d is longer than %d characters", n + 1, sprite_list_line_max - 1);
         bank.sprite_kind[n] = 0;
         bank.opaque[n] = nullptr;
+        bank.dense[n] = nullptr;
         bank.blank[n] = 0;
         char fixed[sprite_list_line_max + 16];
         std::snprintf(fixed, sizeof fixed, "Images\\%.*s", (int)name.size(), name.data());

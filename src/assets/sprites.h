@@ -21,6 +21,10 @@ struct sprite_bank_record {
     // puts the same pixels as their RLE form at a fraction of the cost (null
     // for every other picture).
     BITMAP* opaque[sprite_slots];
+    // Map cell pictures with a few transparent pixels (a quarter of them or
+    // fewer, like the water's surface), kept as bitmaps: copying them with
+    // their mask puts the same pixels as their RLE form, faster (else null).
+    BITMAP* dense[sprite_slots];
     int8_t blank[sprite_slots];          // -1: a map cell picture with no pixel to draw
 };
 

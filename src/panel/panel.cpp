@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render/copy.h"
 #include "shell/alerts.h"
 #include "shell/game.h"
 #include "shell/view.h"
@@ -67,7 +68,7 @@ void clear_panel(BITMAP* status_panel, panel_content_record& content)
 void draw_panel_content(BITMAP* back_buffer, BITMAP* status_panel, const panel_content_record& content)
 {
     for (const panel_box& b : content.boxes)
-        if (b.w > 0 && b.h > 0) masked_blit(status_panel, back_buffer, b.x, b.y, b.x, b.y, b.w, b.h);
+        if (b.w > 0 && b.h > 0) copy_rect_masked(status_panel, back_buffer, b.x, b.y, b.x, b.y, b.w, b.h);
 }
 
 // Digits of value from the last one; answers how many (0 draws one "0").

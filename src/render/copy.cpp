@@ -1,5 +1,6 @@
 #include "render/copy.h"
 
+#include <cstdint>
 #include <cstring>
 
 static int bytes_per_pixel(BITMAP* b)
@@ -24,14 +25,11 @@ template <int bytes> static void copy_rows_fixed(BITMAP* source, BITMAP* dest, i
         std::memcpy(dest->line[dy + r] + dx * bpp, source->line[sy + r] + sx * bpp, bytes);
 }
 
-void copy_rect(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int w, int h)
+// The rectangle as blit and masked_blit cut it: to the source's size, then
+// to the destination's clipping rectangle, each cut moving the other side.
+// False when nothing is left.
+static bool clip_copy(BITMAP* source, BITMAP* dest, int& sx, int& sy, int& dx, int& dy, int& w, int& h)
 {
-    if (!can_copy_directly(source, dest)) {
-        blit(source, dest, sx, sy, dx, dy, w, h);
-        return;
-    }
-    // The source rectangle cut to the source, then the destination's cut
-    // to its clipping rectangle, each moving the other as blit does.
     if (sx < 0) { w += sx; dx -= sx; sx = 0; }
     if (sy < 0) { h += sy; dy -= sy; sy = 0; }
     if (sx + w > source->w) w = source->w - sx;
@@ -42,7 +40,16 @@ void copy_rect(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int
     if (dy < ct) { h -= ct - dy; sy += ct - dy; dy = ct; }
     if (dx + w > cr) w = cr - dx;
     if (dy + h > cb) h = cb - dy;
-    if (w <= 0 || h <= 0) return;
+    return w > 0 && h > 0;
+}
+
+void copy_rect(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int w, int h)
+{
+    if (!can_copy_directly(source, dest)) {
+        blit(source, dest, sx, sy, dx, dy, w, h);
+        return;
+    }
+    if (!clip_copy(source, dest, sx, sy, dx, dy, w, h)) return;
     int bpp = bytes_per_pixel(dest);
     if (w == 32 && bpp == 4 && source != dest) return copy_rows_fixed<128>(source, dest, sx, sy, dx, dy, h);
     if (w == 32 && bpp == 2 && source != dest) return copy_rows_fixed<64>(source, dest, sx, sy, dx, dy, h);
@@ -52,6 +59,45 @@ void copy_rect(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int
     for (int i = 0; i < h; i++) {
         int r = downward ? h - 1 - i : i;
         std::memmove(dest->line[dy + r] + dx * bpp, source->line[sy + r] + sx * bpp, (size_t)w * bpp);
+    }
+}
+
+// One row: a pixel of the mask colour leaves the destination's, every other
+// is copied. Sixteen bytes at a time, each lane taking the destination's
+// pixel where the source's is the mask colour (the same bytes as copying
+// pixel by pixel: the destination's pixels are written back unchanged).
+template <typename pixel> static void masked_row(pixel* d, const pixel* s, int w, pixel mask)
+{
+    typedef pixel lanes __attribute__((vector_size(16)));
+    constexpr int n = 16 / sizeof(pixel);
+    lanes m = lanes{} + mask;
+    int x = 0;
+    for (; x + n <= w; x += n) {
+        lanes a, b;
+        std::memcpy(&a, s + x, 16);
+        std::memcpy(&b, d + x, 16);
+        lanes keep = (lanes)(a == m);
+        lanes out = (b & keep) | (a & ~keep);
+        std::memcpy(d + x, &out, 16);
+    }
+    for (; x < w; x++)
+        if (s[x] != mask) d[x] = s[x];
+}
+
+void copy_rect_masked(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int w, int h)
+{
+    int depth = bitmap_color_depth(dest);
+    if (!can_copy_directly(source, dest) || source == dest || (depth != 32 && depth != 16 && depth != 15)) {
+        masked_blit(source, dest, sx, sy, dx, dy, w, h);
+        return;
+    }
+    if (!clip_copy(source, dest, sx, sy, dx, dy, w, h)) return;
+    int mask = bitmap_mask_color(source);
+    for (int r = 0; r < h; r++) {
+        if (depth == 32)
+            masked_row((uint32_t*)dest->line[dy + r] + dx, (const uint32_t*)source->line[sy + r] + sx, w, (uint32_t)mask);
+        else
+            masked_row((uint16_t*)dest->line[dy + r] + dx, (const uint16_t*)source->line[sy + r] + sx, w, (uint16_t)mask);
     }
 }
 

@@ -18,3 +18,8 @@ void copy_rect(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int
 // Both bitmaps must pass can_copy_directly and the source span must lie
 // inside the source.
 void copy_span(BITMAP* source, BITMAP* dest, int sx, int sy, int x1, int x2, int y);
+
+// masked_blit(source, dest, sx, sy, dx, dy, w, h): the same clipping, and
+// every pixel of the source but its mask colour copied. Falls back to
+// masked_blit for bitmaps it cannot copy directly.
+void copy_rect_masked(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int w, int h);

@@ -192,6 +192,7 @@ void update_drawn_window(game& g)
 void draw_cell_picture(BITMAP* back_buffer, const sprite_bank_record& bank, int index, int x, int y)
 {
     if (BITMAP* b = bank.opaque[index]) copy_rect(b, back_buffer, 0, 0, x, y, b->w, b->h);
+    else if (BITMAP* d = bank.dense[index]) copy_rect_masked(d, back_buffer, 0, 0, x, y, d->w, d->h);
     else if (bank.blank[index] != -1) draw_rle_sprite(back_buffer, bank.rle[index], x, y);
 }
 

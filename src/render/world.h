@@ -30,8 +30,9 @@ void draw_player(BITMAP* back_buffer, const sprite_bank_record& bank, const play
                  const tile_table_record& t, bool overlay);
 void draw_effects(BITMAP* back_buffer, const sprite_bank_record& bank, const player_record& p,
                   const camera_record& cam, const tile_table_record& t, const effect_record effects[effect_slot_count]);
-// A map cell's picture: blitted when it has no transparent pixel, skipped
-// when it has nothing but, otherwise drawn as its RLE form.
+// A map cell's picture: copied when it has no transparent pixel, copied
+// with its mask when it has few, skipped when it has nothing but, otherwise
+// drawn as its RLE form.
 void draw_cell_picture(BITMAP* back_buffer, const sprite_bank_record& bank, int index, int x, int y);
 int cell_anim_frame(int32_t cell, const tile_table_record& t);
 
