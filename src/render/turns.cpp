@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -92,6 +93,17 @@ static void turn_picture(BITMAP* dest, BITMAP* sprite, int x, int y, int angle, 
     else rotate_sprite(dest, sprite, x, y, itofix(angle));
 }
 
+// A pixel of a memory bitmap, read from its row.
+static int pixel_at(BITMAP* b, int x, int y)
+{
+    switch (bitmap_color_depth(b)) {
+    case 32: return (int)((const uint32_t*)b->line[y])[x];
+    case 15:
+    case 16: return ((const uint16_t*)b->line[y])[x];
+    default: return getpixel(b, x, y);
+    }
+}
+
 // Turns the picture in an empty square and keeps the pixels it put. A turn
 // that reached the square's edge (none should) is not kept.
 static bool make_turn(const turned_source& s, BITMAP* sprite, int angle, bool v_flip, turn& t)
@@ -104,7 +116,7 @@ static bool make_turn(const turned_source& s, BITMAP* sprite, int angle, bool v_
     int x1 = s.canvas, y1 = s.canvas, x2 = -1, y2 = -1;
     for (int y = 0; y < s.canvas; y++)
         for (int x = 0; x < s.canvas; x++) {
-            if (getpixel(square, x, y) == mask) continue;
+            if (pixel_at(square, x, y) == mask) continue;
             x1 = std::min(x1, x), x2 = std::max(x2, x);
             y1 = std::min(y1, y), y2 = std::max(y2, y);
         }

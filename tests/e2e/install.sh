@@ -33,9 +33,14 @@ for _ in $(seq 15); do
   [ -s "$USER_DIR/screenshot.bmp" ] && break
 done
 [ -s "$USER_DIR/screenshot.bmp" ] || fail "F2 wrote no screenshot in the per-user folder"
+# A new game takes its first checkpoint at the start: the checkpoint file
+# (448 bytes) and the map image are the player's too.
+[ "$(stat -c %s "$USER_DIR/save1.dat" 2>/dev/null)" = 448 ] || fail "no checkpoint file in the per-user folder"
+[ -s "$USER_DIR/save2.dat" ] || fail "no map image in the per-user folder"
 press "$w" Escape
 wait_exit 10
 [ "$code" = 0 ] || fail "exit code $code after ESC"
 chmod -R u+w "$PREFIX"
 [ -z "$(find "$PREFIX" -newer "$WORK/install.log" -type f)" ] || fail "the game wrote under the prefix"
-echo "ok: installed under a prefix, started by the launcher, screenshot in $USER_DIR"
+echo "ok: installed under a prefix, started by the launcher, checkpoint, map image and screenshot in $USER_DIR:"
+ls -l "$USER_DIR" | sed 's/^/  /'
