@@ -31,7 +31,10 @@ struct turned_source {
     std::vector<turn> turns;          // by flip, then angle
 };
 
-static std::vector<std::unique_ptr<turned_source>> sources;
+// Kept until the program ends, like the pictures they are made from: made
+// once and never destroyed, so that nothing is freed behind Allegro's back
+// while the program exits.
+static std::vector<std::unique_ptr<turned_source>>& sources = *new std::vector<std::unique_ptr<turned_source>>;
 static int kept_turns = 0;
 
 static size_t row_bytes(BITMAP* b)
