@@ -321,8 +321,6 @@ std::string check_game_font(FONT* f, const std::string& file_name)
     return "";
 }
 
-// Checks the file's bytes, then lets Allegro load it: null with err set when
-// either fails.
 void row_24_as_32(const uint8_t* p, uint32_t* line, int w)
 {
     // The shifts are read once: read in the loop, every store to the line
@@ -355,6 +353,8 @@ void row_24_as_32(const uint8_t* p, uint32_t* line, int w)
     for (int x = 0; x < w; x++, p += 3) line[x] = (uint32_t)p[0] << rs | (uint32_t)p[1] << gs | (uint32_t)p[2] << bs;
 }
 
+// Checks the file's bytes, then lets Allegro load it: null with err set when
+// either fails.
 static DATAFILE* check_and_load(const std::string& path, std::string_view bytes, datafile_use use, std::string& err)
 {
     err = check_datafile(bytes, path, use);

@@ -229,11 +229,11 @@ static void tint_fill(BITMAP* panel, panel_box& box, int x1, int y1, int x2, int
     if (x2 < x1 || y2 < y1) return;
     grow_box(box, x1, y1, x2 - x1 + 1, y2 - y1 + 1);
     int depth = bitmap_color_depth(panel);
-    bool wide = depth == 32, narrow = depth == 15 || depth == 16;
+    bool memory = is_memory_bitmap(panel), wide = memory && depth == 32, narrow = memory && (depth == 15 || depth == 16);
     int last_in = 0, last_out = tinted(0, tint);
     for (int y = y1; y <= y2; y++) {
-        if (is_memory_bitmap(panel) && wide) tint_row((uint32_t*)panel->line[y], x1, x2, tint, last_in, last_out);
-        else if (is_memory_bitmap(panel) && narrow) tint_row((uint16_t*)panel->line[y], x1, x2, tint, last_in, last_out);
+        if (wide) tint_row((uint32_t*)panel->line[y], x1, x2, tint, last_in, last_out);
+        else if (narrow) tint_row((uint16_t*)panel->line[y], x1, x2, tint, last_in, last_out);
         else
             for (int x = x1; x <= x2; x++) {
                 int pixel = getpixel(panel, x, y), out = tinted(pixel, tint);

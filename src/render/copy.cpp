@@ -45,21 +45,18 @@ static bool clip_copy(BITMAP* source, BITMAP* dest, int& sx, int& sy, int& dx, i
 
 void copy_rect(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int w, int h)
 {
-    if (!can_copy_directly(source, dest)) {
+    // A bitmap copied onto itself (never done by the game) is left to blit,
+    // which minds overlapping rows.
+    if (!can_copy_directly(source, dest) || source == dest) {
         blit(source, dest, sx, sy, dx, dy, w, h);
         return;
     }
     if (!clip_copy(source, dest, sx, sy, dx, dy, w, h)) return;
     int bpp = bytes_per_pixel(dest);
-    if (w == 32 && bpp == 4 && source != dest) return copy_rows_fixed<128>(source, dest, sx, sy, dx, dy, h);
-    if (w == 32 && bpp == 2 && source != dest) return copy_rows_fixed<64>(source, dest, sx, sy, dx, dy, h);
-    // A bitmap copied onto itself (never done by the game) keeps blit's
-    // care for overlapping rows.
-    bool downward = source == dest && sy < dy;
-    for (int i = 0; i < h; i++) {
-        int r = downward ? h - 1 - i : i;
-        std::memmove(dest->line[dy + r] + dx * bpp, source->line[sy + r] + sx * bpp, (size_t)w * bpp);
-    }
+    if (w == 32 && bpp == 4) return copy_rows_fixed<128>(source, dest, sx, sy, dx, dy, h);
+    if (w == 32 && bpp == 2) return copy_rows_fixed<64>(source, dest, sx, sy, dx, dy, h);
+    for (int r = 0; r < h; r++)
+        std::memcpy(dest->line[dy + r] + dx * bpp, source->line[sy + r] + sx * bpp, (size_t)w * bpp);
 }
 
 // One row: a pixel of the mask colour leaves the destination's, every other

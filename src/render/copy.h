@@ -10,7 +10,8 @@ bool can_copy_directly(BITMAP* source, BITMAP* dest);
 
 // blit(source, dest, sx, sy, dx, dy, w, h): the same rectangle is clipped
 // to the source's size and to the destination's clipping rectangle, and the
-// same pixels land. Falls back to blit for bitmaps it cannot copy directly.
+// same pixels land. Falls back to blit for bitmaps it cannot copy directly
+// and for a bitmap copied onto itself.
 void copy_rect(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int w, int h);
 
 // The part of one line of the destination from x1 to x2 - 1 (already

@@ -14,9 +14,14 @@ constexpr int turn_angle_count = 1024;
 // Pictures kept: the game turns about a dozen.
 constexpr int turned_sources_max = 64;
 
+enum turn_state : uint8_t {
+    turn_untried,
+    turn_kept,
+    turn_refused,   // tried and not kept: drawn by Allegro each time
+};
+
 struct turn {
-    bool made = false;           // kept
-    bool refused = false;        // tried and not kept: drawn by Allegro each time
+    turn_state state = turn_untried;
     RLE_SPRITE* rle = nullptr;   // null when the turn puts no pixel
     int dx = 0, dy = 0;          // its top left corner from (x, y)
 };
@@ -35,7 +40,6 @@ struct turned_source {
 // once and never destroyed, so that nothing is freed behind Allegro's back
 // while the program exits.
 static std::vector<std::unique_ptr<turned_source>>& sources = *new std::vector<std::unique_ptr<turned_source>>;
-static int kept_turns = 0;
 
 static size_t row_bytes(BITMAP* b)
 {
@@ -53,10 +57,8 @@ static bool same_pixels(const turned_source& s, BITMAP* b)
 
 static void free_turns(turned_source& s)
 {
-    for (turn& t : s.turns) {
+    for (turn& t : s.turns)
         if (t.rle) destroy_rle_sprite(t.rle);
-        if (t.made) kept_turns--;
-    }
     s.turns.assign(2 * turn_angle_count, turn{});
 }
 
@@ -133,9 +135,7 @@ static bool make_turn(const turned_source& s, BITMAP* sprite, int angle, bool v_
         t.dy = y1 - s.oy;
     }
     destroy_bitmap(square);
-    t.made = inside;
-    t.refused = !inside;
-    if (inside) kept_turns++;
+    t.state = inside ? turn_kept : turn_refused;
     return inside;
 }
 
@@ -157,7 +157,8 @@ void draw_turned(BITMAP* dest, BITMAP* sprite, int x, int y, int angle, bool v_f
     turned_source* s = keepable ? source_for(sprite) : nullptr;
     if (!s || !reach_inside(*s, dest, x, y)) return turn_picture(dest, sprite, x, y, angle, v_flip);
     turn& t = s->turns[(size_t)(v_flip ? turn_angle_count : 0) + (size_t)slot];
-    if (t.refused || (!t.made && !make_turn(*s, sprite, angle, v_flip, t))) return turn_picture(dest, sprite, x, y, angle, v_flip);
+    bool kept = t.state == turn_kept || (t.state == turn_untried && make_turn(*s, sprite, angle, v_flip, t));
+    if (!kept) return turn_picture(dest, sprite, x, y, angle, v_flip);
     if (t.rle) draw_rle_sprite(dest, t.rle, x + t.dx, y + t.dy);
 }
 
@@ -165,10 +166,12 @@ void forget_turned_pictures()
 {
     for (auto& s : sources) free_turns(*s);
     sources.clear();
-    kept_turns = 0;
 }
 
 int turned_picture_count()
 {
-    return kept_turns;
+    int n = 0;
+    for (const auto& s : sources)
+        for (const turn& t : s->turns) n += t.state == turn_kept;
+    return n;
 }

@@ -49,7 +49,7 @@ struct skip_span {
 };
 struct drawn_window {
     std::vector<drawn_cell> cells;
-    std::vector<int> row_y;              // where each window row's cells go
+    std::vector<int> col_x, row_y;       // where each window column's and row's cells go
     std::vector<uint8_t> covered;        // row by row, 1 for a covered square
     std::vector<skip_span> skips;        // by row, left to right
     int rows = 0, cols = 0;
@@ -61,7 +61,7 @@ constexpr int background_skip_min = 64;
 
 // Each row's runs of covered squares as spans of pixels inside the clipping
 // rectangle's columns from cl to cr - 1.
-static void find_skip_spans(drawn_window& w, double x_off, int cl, int cr)
+static void find_skip_spans(drawn_window& w, int cl, int cr)
 {
     w.skips.clear();
     for (int r = 0; r < w.rows; r++) {
@@ -70,8 +70,8 @@ static void find_skip_spans(drawn_window& w, double x_off, int cl, int cr)
             if (!covered[c]) continue;
             int c1 = c;
             while (c1 + 1 < w.cols && covered[c1 + 1]) c1++;
-            int x1 = std::max((int)std::trunc(32 * c - x_off), cl);
-            int x2 = std::min((int)std::trunc(32 * c1 - x_off) + 32, cr);
+            int x1 = std::max(w.col_x[(size_t)c], cl);
+            int x2 = std::min(w.col_x[(size_t)c1] + 32, cr);
             if (x2 - x1 >= background_skip_min) w.skips.push_back({ r, x1, x2 });
             c = c1;
         }
@@ -113,20 +113,22 @@ static void draw_background(game& g, drawn_window& w)
     }
     int cl = bb->clip ? bb->cl : 0, cr = bb->clip ? bb->cr : bb->w;
     int ct = bb->clip ? bb->ct : 0, cb = bb->clip ? bb->cb : bb->h;
-    find_skip_spans(w, g.camera.x_off, cl, cr);
-    const skip_span* skip = w.skips.data();
-    const skip_span* end = skip + w.skips.size();
-    int r = -1;
-    for (int y = ct; y < cb; y++) {
-        while (r + 1 < w.rows && w.row_y[(size_t)r + 1] <= y) {
-            r++;
-            while (skip != end && skip->row < r) skip++;
-        }
-        const skip_span* last = skip;
-        if (r >= 0 && y < w.row_y[(size_t)r] + 32)
-            while (last != end && last->row == r) last++;
-        copy_background_line(bg, bb, skip, last, y, bx, by, cl, cr);
+    find_skip_spans(w, cl, cr);
+    // Row r draws last over its lines up to the next row's first; lines no
+    // row draws over are copied whole.
+    const skip_span* next = w.skips.data();
+    const skip_span* end = next + w.skips.size();
+    int y = ct;
+    for (int r = 0; r < w.rows; r++) {
+        const skip_span* first = next;
+        while (next != end && next->row == r) next++;
+        int top = std::min(std::max(w.row_y[(size_t)r], y), cb);
+        int bottom = std::min(w.row_y[(size_t)r] + 32, cb);
+        if (r + 1 < w.rows) bottom = std::min(bottom, w.row_y[(size_t)r + 1]);
+        for (; y < top; y++) copy_background_line(bg, bb, nullptr, nullptr, y, bx, by, cl, cr);
+        for (; y < bottom; y++) copy_background_line(bg, bb, first, next, y, bx, by, cl, cr);
     }
+    for (; y < cb; y++) copy_background_line(bg, bb, nullptr, nullptr, y, bx, by, cl, cr);
 }
 
 bool is_front_cell(int32_t cell, const tile_table_record& t)
@@ -206,13 +208,15 @@ static void collect_window(game& g, drawn_window& w)
     w.rows = view_h() / 32 + 1;
     w.cols = view_w() / 32 + 1;
     w.cells.clear();
-    w.row_y.assign((size_t)w.rows, 0);
+    w.col_x.resize((size_t)w.cols);
+    w.row_y.resize((size_t)w.rows);
     w.covered.assign((size_t)w.rows * w.cols, 0);
+    for (int c = 0; c < w.cols; c++) w.col_x[(size_t)c] = (int)std::trunc(32 * c - cam.x_off);
     for (int r = 0; r < w.rows; r++) w.row_y[(size_t)r] = (int)std::trunc(32 * r - cam.y_off);
     for_each_window_cell(g, [&](int c, int r, int32_t col, int32_t row, int32_t cell) {
         if (attribute_of(t, cell) >= attr_enemy_start || !in_map(g.level_map, col, row)) return;
         bool front = is_front_cell(cell, t);
-        int x = (int)std::trunc(32 * c - cam.x_off), y = (int)std::trunc(32 * r - cam.y_off);
+        int x = w.col_x[(size_t)c], y = w.row_y[(size_t)r];
         int f = cell_anim_frame(cell, t);
         const bumped_block_record& bump = g.bumped_block;
         if (bump.active == -1 && bump.col == col && bump.row == row) y = (int)std::trunc(y + bump.dy);
