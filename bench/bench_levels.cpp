@@ -11,7 +11,7 @@
 #include "level/level.h"
 #include "measure.h"
 #include "render/world.h"
-#include "shell/view.h"
+#include "base/view.h"
 
 bool counting_instructions = false;
 

@@ -8,7 +8,7 @@
 #include "fixture.h"
 #include "level/level.h"
 #include "render/world.h"
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 
 constexpr unsigned run_seed = 12345;
 constexpr int run_tick_limit = 60000;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "key_script.h"
-#include "shell/game.h"
-#include "shell/headless_host.h"
+#include "base/game.h"
+#include "base/headless_host.h"
 
 struct recorded_run {
     int level;

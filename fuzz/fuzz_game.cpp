@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/alerts.h"
+#include "base/alerts.h"
 
 void fuzz_start_allegro()
 {

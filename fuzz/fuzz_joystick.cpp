@@ -10,7 +10,7 @@
 
 #include "fuzz_game.h"
 #include "input/joystick.h"
-#include "shell/headless_host.h"
+#include "base/headless_host.h"
 
 static headless_host host;
 

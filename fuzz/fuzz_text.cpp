@@ -20,9 +20,9 @@
 #include "fuzz_game.h"
 #include "level/level.h"
 #include "screens/text.h"
-#include "shell/headless_host.h"
-#include "shell/host.h"
-#include "shell/view.h"
+#include "base/headless_host.h"
+#include "base/host.h"
+#include "base/view.h"
 
 static headless_host host;
 static FONT* game_font;

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/alerts.h"
+#include "base/alerts.h"
 
 static game* loaded = nullptr;
 

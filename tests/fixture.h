@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/game.h"
+#include "base/game.h"
 
 // A game record with the real sprite catalogue, tile attributes and game font
 // (loaded once from the working directory), start-up defaults, and memory bitmaps for

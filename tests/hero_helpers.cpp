@@ -3,7 +3,7 @@
 #include "level/camera.h"
 #include "player/cell_step.h"
 #include "player/probe.h"
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 
 const std::map<char, std::string>& hero_legend()
 {

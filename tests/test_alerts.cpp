@@ -2,8 +2,8 @@
 // the program while an error message waits.
 #include <gtest/gtest.h>
 
-#include "shell/alerts.h"
-#include "shell/headless_host.h"
+#include "base/alerts.h"
+#include "base/headless_host.h"
 
 TEST(Alerts, AWarningWaitsForOneKeyRestingBetweenChecks)
 {

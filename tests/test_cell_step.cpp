@@ -6,8 +6,8 @@
 #include "hero_helpers.h"
 #include "player/cell_step.h"
 #include "save/snapshot.h"
-#include "shell/headless_host.h"
-#include "shell/main_loop.h"
+#include "base/headless_host.h"
+#include "app/main_loop.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "hero_helpers.h"
 #include "input/controls.h"
-#include "shell/headless_host.h"
+#include "base/headless_host.h"
 
 namespace {
 

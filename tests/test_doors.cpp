@@ -8,8 +8,8 @@
 #include "assets/sprites.h"
 #include "level/doors.h"
 #include "save/snapshot.h"
-#include "shell/headless_host.h"
-#include "shell/main_loop.h"
+#include "base/headless_host.h"
+#include "app/main_loop.h"
 
 namespace {
 

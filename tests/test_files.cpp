@@ -10,8 +10,8 @@
 #include <csignal>
 
 #include "fixture.h"
-#include "shell/files.h"
-#include "shell/screenshot.h"
+#include "base/files.h"
+#include "app/screenshot.h"
 
 namespace {
 

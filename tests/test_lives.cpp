@@ -12,8 +12,8 @@
 #include "player/cell_step.h"
 #include "save/snapshot.h"
 #include "screens/death.h"
-#include "shell/headless_host.h"
-#include "shell/main_loop.h"
+#include "base/headless_host.h"
+#include "app/main_loop.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "enemy_helpers.h"
 #include "level/level.h"
 #include "render/world.h"
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "hero_helpers.h"
 #include "input/controls.h"
 #include "screens/text.h"
-#include "shell/headless_host.h"
-#include "shell/host.h"
+#include "base/headless_host.h"
+#include "base/host.h"
 
 namespace {
 

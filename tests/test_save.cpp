@@ -12,7 +12,7 @@
 #include "level/level.h"
 #include "save/progress.h"
 #include "save/snapshot.h"
-#include "shell/bytes.h"
+#include "base/bytes.h"
 
 namespace {
 

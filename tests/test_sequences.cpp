@@ -9,7 +9,7 @@
 #include "save/progress.h"
 #include "screens/ending.h"
 #include "screens/summary.h"
-#include "shell/headless_host.h"
+#include "base/headless_host.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bitmap_compare.h"
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 
 TEST(Shell, RevealShowsTheWholeBackBufferAndResetsTheTickCredit)
 {

@@ -7,7 +7,7 @@
 #include "bitmap_compare.h"
 #include "fixture.h"
 #include "screens/text.h"
-#include "shell/headless_host.h"
+#include "base/headless_host.h"
 
 namespace {
 

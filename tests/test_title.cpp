@@ -10,7 +10,7 @@
 #include "save/progress.h"
 #include "screens/text.h"
 #include "screens/title.h"
-#include "shell/headless_host.h"
+#include "base/headless_host.h"
 
 namespace {
 

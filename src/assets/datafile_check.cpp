@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "shell/alerts.h"
+#include "base/alerts.h"
 
 // Datafile layout, all numbers big-endian:
 //   "slh." (an unpacked file), "ALL.", int32 object count, then per object

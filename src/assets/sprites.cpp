@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "assets/datafile_check.h"
-#include "shell/alerts.h"
+#include "base/alerts.h"
 
 // The game's artwork: each picture is read from the file when first looked
 // up, so start-up reads only what the title menu and the sprites need and a

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/sprites.h"
-#include "shell/alerts.h"
+#include "base/alerts.h"
 
 #define ROLE(picture, field) { picture, &role_slots::field }
 const role_name role_names[77] = {

@@ -9,7 +9,7 @@
 #include "level/camera.h"
 #include "panel/panel.h"
 #include "player/probe.h"
-#include "shell/game.h"
+#include "base/game.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "effects/projectiles.h"
 #include "effects/weapons.h"
 #include "level/camera.h"
-#include "shell/game.h"
-#include "shell/view.h"
+#include "base/game.h"
+#include "base/view.h"
 
 static const double pi = 3.141592654;
 

@@ -5,7 +5,7 @@
 
 #include "effects/pool.h"
 #include "panel/panel.h"
-#include "shell/game.h"
+#include "base/game.h"
 
 static const double pi = 3.141592654;
 

@@ -12,8 +12,8 @@
 #include "panel/panel.h"
 #include "player/movement.h"
 #include "player/probe.h"
-#include "shell/game.h"
-#include "shell/view.h"
+#include "base/game.h"
+#include "base/view.h"
 
 namespace {
 

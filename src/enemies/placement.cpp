@@ -2,8 +2,8 @@
 
 #include "enemies/rules.h"
 #include "level/camera.h"
-#include "shell/alerts.h"
-#include "shell/game.h"
+#include "base/alerts.h"
+#include "base/game.h"
 
 static int kind_of_cell(const tile_table_record& t, int32_t cell)
 {

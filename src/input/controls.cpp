@@ -11,9 +11,9 @@
 #include "level/doors.h"
 #include "player/movement.h"
 #include "screens/pause.h"
-#include "shell/game.h"
-#include "shell/main_loop.h"
-#include "shell/screenshot.h"
+#include "base/game.h"
+#include "app/main_loop.h"
+#include "app/screenshot.h"
 
 static const double pi = 3.141592654;
 

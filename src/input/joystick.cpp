@@ -3,12 +3,12 @@
 #include <allegro.h>
 
 #include "screens/text.h"
-#include "shell/alerts.h"
-#include "shell/bytes.h"
-#include "shell/files.h"
-#include "shell/host.h"
-#include "shell/main_loop.h"
-#include "shell/view.h"
+#include "base/alerts.h"
+#include "base/bytes.h"
+#include "base/files.h"
+#include "base/host.h"
+#include "app/main_loop.h"
+#include "base/view.h"
 
 static const char* const binding_prompts[joystick_binding_count] = {
     "Initializing joysticks`Press a button to move left",

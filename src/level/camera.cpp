@@ -1,5 +1,5 @@
 #include "level/camera.h"
-#include "shell/view.h"
+#include "base/view.h"
 
 #include <cmath>
 

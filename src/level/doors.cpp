@@ -6,9 +6,9 @@
 #include "panel/panel.h"
 #include "render/world.h"
 #include "save/snapshot.h"
-#include "shell/game.h"
-#include "shell/main_loop.h"
-#include "shell/view.h"
+#include "base/game.h"
+#include "app/main_loop.h"
+#include "base/view.h"
 
 static const double pi = 3.141592654;
 constexpr int door_picture_states = 4;   // a wooden door's next state is 4 pictures on

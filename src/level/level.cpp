@@ -7,9 +7,9 @@
 #include "enemies/placement.h"
 #include "level/camera.h"
 #include "panel/panel.h"
-#include "shell/alerts.h"
-#include "shell/game.h"
-#include "shell/view.h"
+#include "base/alerts.h"
+#include "base/game.h"
+#include "base/view.h"
 
 // A cell whose sprite the tile list left out, or gave an enemy start or
 // frames that the catalogue cannot back, is the tile list's fault: the

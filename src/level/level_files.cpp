@@ -8,8 +8,8 @@
 
 #include "assets/sprites.h"
 #include "level/level.h"
-#include "shell/alerts.h"
-#include "shell/bytes.h"
+#include "base/alerts.h"
+#include "base/bytes.h"
 
 constexpr int info_line_max = 5000;
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "render/copy.h"
-#include "shell/alerts.h"
-#include "shell/game.h"
-#include "shell/view.h"
+#include "base/alerts.h"
+#include "base/game.h"
+#include "base/view.h"
 
 static int magenta() { return makecol(255, 0, 255); }
 

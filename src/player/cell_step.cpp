@@ -12,9 +12,9 @@
 #include "save/snapshot.h"
 #include "screens/summary.h"
 #include "screens/text.h"
-#include "shell/game.h"
-#include "shell/main_loop.h"
-#include "shell/view.h"
+#include "base/game.h"
+#include "app/main_loop.h"
+#include "base/view.h"
 
 // What the ceiling nudge lets the hero's head slip past.
 static bool is_passable(int a)

@@ -4,8 +4,8 @@
 
 #include "effects/pool.h"
 #include "level/camera.h"
-#include "shell/game.h"
-#include "shell/view.h"
+#include "base/game.h"
+#include "base/view.h"
 
 // The drag and friction constants are single-precision values used in double
 // arithmetic; everything else is double.

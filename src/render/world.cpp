@@ -9,8 +9,8 @@
 #include "panel/panel.h"
 #include "render/copy.h"
 #include "render/turns.h"
-#include "shell/game.h"
-#include "shell/view.h"
+#include "base/game.h"
+#include "base/view.h"
 
 static int draw_frame_counter = 0;
 

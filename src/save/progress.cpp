@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "level/level.h"
-#include "shell/alerts.h"
-#include "shell/bytes.h"
-#include "shell/files.h"
+#include "base/alerts.h"
+#include "base/bytes.h"
+#include "base/files.h"
 
 constexpr int32_t most_lives = 99;
 constexpr int32_t most_points = 99999;

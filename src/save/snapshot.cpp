@@ -6,10 +6,10 @@
 
 #include "level/camera.h"
 #include "panel/panel.h"
-#include "shell/alerts.h"
-#include "shell/bytes.h"
-#include "shell/files.h"
-#include "shell/game.h"
+#include "base/alerts.h"
+#include "base/bytes.h"
+#include "base/files.h"
+#include "base/game.h"
 
 // Offsets of the fields read back, within the hero's block.
 constexpr int block_level = 148;

@@ -3,8 +3,8 @@
 #include "level/doors.h"
 #include "panel/panel.h"
 #include "render/world.h"
-#include "shell/game.h"
-#include "shell/main_loop.h"
+#include "base/game.h"
+#include "app/main_loop.h"
 
 // The death animation is drawn from the hero's health going from -1 down to
 // this, one frame every 10 ms.

@@ -6,8 +6,8 @@
 #include "level/doors.h"
 #include "save/progress.h"
 #include "screens/text.h"
-#include "shell/main_loop.h"
-#include "shell/view.h"
+#include "app/main_loop.h"
+#include "base/view.h"
 
 const char* const ending_paragraph =
     "    As our hero drinks the final vial, the floating meadows, the humming caves and the thundering clouds "

@@ -1,9 +1,9 @@
 #include "screens/pause.h"
 
 #include "screens/text.h"
-#include "shell/host.h"
-#include "shell/main_loop.h"
-#include "shell/view.h"
+#include "base/host.h"
+#include "app/main_loop.h"
+#include "base/view.h"
 
 static const char* const pause_caption = "PAUSE!";
 

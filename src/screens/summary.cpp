@@ -6,10 +6,10 @@
 
 #include "save/progress.h"
 #include "screens/text.h"
-#include "shell/alerts.h"
-#include "shell/game.h"
-#include "shell/main_loop.h"
-#include "shell/view.h"
+#include "base/alerts.h"
+#include "base/game.h"
+#include "app/main_loop.h"
+#include "base/view.h"
 
 const char* const level_summary_format =
     "|<^l - COMPLETE<~~Enemies killed>%d~Points earned>%ld~~Your vision blurs, and everything starts to fade away`";

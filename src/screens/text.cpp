@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/host.h"
-#include "shell/main_loop.h"
-#include "shell/view.h"
+#include "base/host.h"
+#include "app/main_loop.h"
+#include "base/view.h"
 
 // The box's inner margins: text starts 10 pixels in and 8 down, and a line
 // breaks before a word would pass 11 pixels inside the right edge.

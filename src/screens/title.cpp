@@ -6,9 +6,9 @@
 #include "level/doors.h"
 #include "save/progress.h"
 #include "screens/text.h"
-#include "shell/alerts.h"
-#include "shell/host.h"
-#include "shell/main_loop.h"
+#include "base/alerts.h"
+#include "base/host.h"
+#include "app/main_loop.h"
 
 const char* const how_to_play_text =
     "|<How to play:<~~<LEFT ARROW<:\\Move left~<RIGHT ARROW<:\\Move right~<UP ARROW<:\\Enter door~"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "review.h"
-#include "shell/game.h"
+#include "base/game.h"
 
 static const int sheet_columns = 16;
 static const int cell_w = 128, picture_h = 104;

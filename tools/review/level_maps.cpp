@@ -13,8 +13,8 @@
 #include "level/level.h"
 #include "render/world.h"
 #include "review.h"
-#include "shell/alerts.h"
-#include "shell/game.h"
+#include "base/alerts.h"
+#include "base/game.h"
 
 // The picture an enemy's start cell shows once the enemy has left it: water
 // for the swimmers, nothing for the rest.

@@ -26,9 +26,9 @@
 #include "assets/sprites.h"
 #include "assets/tiles.h"
 #include "review.h"
-#include "shell/alerts.h"
-#include "shell/game.h"
-#include "shell/view.h"
+#include "base/alerts.h"
+#include "base/game.h"
+#include "base/view.h"
 
 static int fail(const std::string& message)
 {

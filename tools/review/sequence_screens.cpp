@@ -13,8 +13,8 @@
 #include "review.h"
 #include "screens/ending.h"
 #include "screens/summary.h"
-#include "shell/game.h"
-#include "shell/headless_host.h"
+#include "base/game.h"
+#include "base/headless_host.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "panel/panel.h"
 #include "render/world.h"
 #include "review.h"
-#include "shell/game.h"
+#include "base/game.h"
 
 static const int scene_cols = 20, scene_rows = 15;
 

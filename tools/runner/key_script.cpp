@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "assets/sprites.h"
-#include "shell/alerts.h"
+#include "base/alerts.h"
 
 struct key_name {
     const char* name;

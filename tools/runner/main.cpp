@@ -52,13 +52,13 @@
 #include "assets/tiles.h"
 #include "level/level.h"
 #include "render/world.h"
-#include "shell/alerts.h"
-#include "shell/game.h"
+#include "base/alerts.h"
+#include "base/game.h"
 #include "save/progress.h"
 #include "screens/title.h"
-#include "shell/headless_host.h"
-#include "shell/main_loop.h"
-#include "shell/view.h"
+#include "base/headless_host.h"
+#include "app/main_loop.h"
+#include "base/view.h"
 #include "key_script.h"
 
 // A soak's recorded runs play to their ends: none is near this long.

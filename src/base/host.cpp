@@ -1,8 +1,8 @@
-#include "shell/host.h"
+#include "base/host.h"
 
 #include <cstdlib>
 
-#include "shell/view.h"
+#include "base/view.h"
 
 std::atomic<int32_t> speed_counter{0};
 static std::atomic<bool> close_button{false};

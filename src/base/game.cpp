@@ -1,4 +1,4 @@
-#include "shell/game.h"
+#include "base/game.h"
 
 #include <cmath>
 #include <cstring>

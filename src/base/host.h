@@ -2,7 +2,7 @@
 // doors, death, the level summary, the ending, the title menu and the
 // joystick prompts present frames, rest, read keys and watch the window's
 // close button only through these calls. The game runs on the Allegro host;
-// the runner and the tests install the headless host (shell/headless_host.h),
+// the runner and the tests install the headless host (base/headless_host.h),
 // which presents into a memory bitmap, takes keys from a script and rests in
 // virtual time, so every sequence can be driven to its end without a window.
 #pragma once

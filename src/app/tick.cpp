@@ -6,8 +6,8 @@
 #include "player/cell_step.h"
 #include "player/movement.h"
 #include "player/probe.h"
-#include "shell/game.h"
-#include "shell/main_loop.h"
+#include "base/game.h"
+#include "app/main_loop.h"
 
 bool run_tick(game& g)
 {

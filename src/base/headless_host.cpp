@@ -1,10 +1,10 @@
-#include "shell/headless_host.h"
+#include "base/headless_host.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/host.h"
-#include "shell/view.h"
+#include "base/host.h"
+#include "base/view.h"
 
 static headless_host* installed = nullptr;
 

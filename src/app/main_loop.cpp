@@ -1,4 +1,4 @@
-#include "shell/main_loop.h"
+#include "app/main_loop.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -9,10 +9,10 @@
 #include "save/snapshot.h"
 #include "screens/death.h"
 #include "screens/ending.h"
-#include "shell/alerts.h"
-#include "shell/display_lost.h"
-#include "shell/game.h"
-#include "shell/view.h"
+#include "base/alerts.h"
+#include "base/display_lost.h"
+#include "base/game.h"
+#include "base/view.h"
 
 void timer_tick()
 {

@@ -1,4 +1,4 @@
-#include "shell/alerts.h"
+#include "base/alerts.h"
 
 #include <allegro.h>
 
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/host.h"
+#include "base/host.h"
 
 // Without a keyboard driver (a start-up failure before it was installed, or
 // Allegro brought up without a system) no key can come on the Allegro host.

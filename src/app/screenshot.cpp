@@ -1,6 +1,6 @@
-#include "shell/screenshot.h"
+#include "app/screenshot.h"
 
-#include "shell/files.h"
+#include "base/files.h"
 
 // A write-only PACKFILE that appends to a std::string.
 static int memory_close(void*) { return 0; }

@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <cstdint>
 
-#include "shell/host.h"
+#include "base/host.h"
 
 struct game;
 

@@ -6,10 +6,10 @@
 #include "input/joystick.h"
 #include "level/level.h"
 #include "screens/title.h"
-#include "shell/alerts.h"
-#include "shell/game.h"
-#include "shell/main_loop.h"
-#include "shell/view.h"
+#include "base/alerts.h"
+#include "base/game.h"
+#include "app/main_loop.h"
+#include "base/view.h"
 
 int main()
 {
