@@ -28,7 +28,7 @@ trap 'rm -rf "$scratch"' EXIT
 # The save files of a run through level 1.
 mkdir "$scratch/run"
 for f in artwork.dat font.dat sprlst tilelst Levels; do ln -s "$game/$f" "$scratch/run/$f"; done
-(cd "$scratch/run" && ASAN_OPTIONS=detect_leaks=0 "$game/tenvials_runner" --level 1 \
+(cd "$scratch/run" && ASAN_OPTIONS=detect_leaks=0 "$game/tenvials_runner" --level 1 --save-dir . \
    --script "$keys/level1_playthrough.keys" --ticks 100000 > /dev/null)
 cp "$scratch/run/save1.dat" "$out/checkpoint/save1.dat"
 cp "$scratch/run/save2.dat" "$out/level_data/save2.dat"

@@ -13,7 +13,7 @@ for n in $(seq 1 10); do
   fi
 done
 prepare_run_folder
-(cd "$WORK" && "$RUNNER" --game "$SOURCE_DIR/levels") > "$WORK/game.txt" 2> "$WORK/game.err"
+(cd "$WORK" && "$RUNNER" --game "$SOURCE_DIR/levels" --save-dir .) > "$WORK/game.txt" 2> "$WORK/game.err"
 status=$?
 cat "$WORK/game.txt"
 [ "$status" = 0 ] || fail "the game ended with status $status: $(tail -3 "$WORK/game.err")"

@@ -22,7 +22,7 @@ vial=$(awk '
   END { if (found != 1) exit 1 }' "$LEVEL") || fail "level 1 has no single vial of antidote"
 read -r vial_col vial_row <<< "$vial"
 
-(cd "$WORK" && "$RUNNER" --level 1 --script "$KEYS" --ticks 3300 --trace) > "$WORK/trace.txt" ||
+(cd "$WORK" && "$RUNNER" --level 1 --script "$KEYS" --ticks 3300 --trace --save-dir .) > "$WORK/trace.txt" ||
   fail "runner failed: $(tail -3 "$WORK/trace.txt")"
 
 # Trace lines: tick col row x_off y_off vx vy flags health. The hero's body

@@ -36,9 +36,13 @@
 // that come into view and makes waterfalls splash; the runner does the same
 // once before every tick, whether or not it saves a picture. Sequences that
 // would wait for the player (pause, text boxes) run on the headless host and
-// get Enter at once. A checkpoint and the level's goal write the save files
-// into the working folder, as in the game.
+// get Enter at once. A checkpoint and the level's goal write the save files,
+// as in the game: into a scratch folder of the runner's own, removed at the
+// end, or into the folder --save-dir names, never where a player keeps his.
 #include <allegro.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -76,13 +80,14 @@ struct runner_options {
     std::string game_scripts;   // --game DIR: a whole game from the title menu
     std::string soak_scripts;   // --soak DIR: every recorded run, many rounds
     int rounds = 100;
+    std::string save_dir;       // --save-dir DIR: where the save files go
 };
 
 [[noreturn]] static void usage_error(const std::string& message)
 {
     std::fprintf(stderr, "tenvials_runner: %s\n", message.c_str());
     std::fprintf(stderr, "usage: tenvials_runner --level N [--seed S] [--script FILE] [--ticks T] [--trace] "
-                         "[--frames-every K --frames-dir DIR] [--depth 16|32]\n");
+                         "[--frames-every K --frames-dir DIR] [--depth 16|32] [--save-dir DIR]\n");
     std::exit(2);
 }
 
@@ -119,12 +124,70 @@ static runner_options read_options(int argc, char** argv)
         else if (a == "--depth") o.depth = number_argument("--depth", v, 16);
         else if (a == "--soak") o.soak_scripts = v;
         else if (a == "--rounds") o.rounds = number_argument("--rounds", v, 1);
+        else if (a == "--save-dir") o.save_dir = v;
         else usage_error("unknown option " + a);
     }
     if (o.frames_every > 0 && o.frames_dir.empty()) usage_error("--frames-every needs --frames-dir");
     if (o.depth != 16 && o.depth != 32) usage_error("--depth is 16 or 32");
     if (!o.soak_scripts.empty() && !ticks_given) o.ticks = soak_tick_limit;
     return o;
+}
+
+// The data the game opens by relative paths from its working folder.
+constexpr const char* data_entries[] = { "artwork.dat", "font.dat", "sprlst", "tilelst", "Levels" };
+
+// The scratch folder the run plays in when no --save-dir is given.
+static std::string scratch_dir;
+
+// Empties the scratch folder (links and the files the game wrote, none of
+// them followed) and removes it.
+static void remove_scratch_dir()
+{
+    if (scratch_dir.empty()) return;
+    if (DIR* d = opendir(scratch_dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                unlink((scratch_dir + "/" + e->d_name).c_str());
+        closedir(d);
+    }
+    rmdir(scratch_dir.c_str());
+}
+
+// A path given relative to the folder the runner was started in, made
+// absolute so that it still names the same file after the move.
+static void anchor(std::string& path, const std::string& start)
+{
+    if (!path.empty() && path[0] != '/') path = start + "/" + path;
+}
+
+// Moves the run into the folder that takes the save files: --save-dir's, or
+// a new scratch folder removed at exit. The data of the start folder is
+// linked into it where it has no entry of that name (an entry it has, file or
+// link, is left as it is), so a run started in the game folder plays that
+// folder's data while a player's saves are never written over.
+static void enter_save_dir(runner_options& o)
+{
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) usage_error("cannot tell the working folder");
+    std::string start = cwd, dir = o.save_dir;
+    anchor(o.frames_dir, start);
+    anchor(o.game_scripts, start);
+    anchor(o.soak_scripts, start);
+    if (dir.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/tenvials-runner.XXXXXX";
+        if (!mkdtemp(pattern.data())) usage_error("cannot make a scratch folder in " + pattern);
+        dir = scratch_dir = pattern;
+        std::atexit(remove_scratch_dir);
+    }
+    struct stat st;
+    for (const char* entry : data_entries) {
+        std::string here = dir + "/" + entry, there = start + "/" + entry;
+        if (lstat(here.c_str(), &st) == 0 || lstat(there.c_str(), &st) != 0) continue;
+        if (symlink(there.c_str(), here.c_str()) != 0)
+            usage_error(format_text("cannot link %s into \"%s\": %s", entry, dir.c_str(), std::strerror(errno)));
+    }
+    if (chdir(dir.c_str()) != 0) usage_error(format_text("cannot enter \"%s\": %s", dir.c_str(), std::strerror(errno)));
 }
 
 static std::string hero_flags(const player_record& p)
@@ -359,6 +422,7 @@ int main(int argc, char** argv)
         std::string err = parse_script(bytes, o.script, ranges);
         if (!err.empty()) usage_error(err);
     }
+    enter_save_dir(o);
 
     auto g = std::make_unique<game>();
     bring_up_allegro(*g, o.depth);
