@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 want=(cmake g++ make pkg-config liballegro4-dev libx11-dev libloadpng4-dev)
 mode=${1:-game}
 if [ "$mode" = tests ] || [ "$mode" = sanitized ]; then
-  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick clang libclang-rt-14-dev)
+  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick clang libclang-rt-dev)
 fi
 
 missing=()
