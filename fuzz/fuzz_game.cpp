@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "base/alerts.h"
+#include "base/files.h"
 
 void fuzz_start_allegro()
 {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "base/alerts.h"
+#include "base/files.h"
 
 static game* loaded = nullptr;
 

@@ -118,3 +118,37 @@ TEST(Files, AWriteTellsWhichStepFailed)
     EXPECT_EQ(write_file_atomically_step(dir.path + "/save.dat", "x"), write_not_written);
     EXPECT_EQ(write_file_atomically_step(dir.path + "/other.dat", "x"), write_done);
 }
+
+// A game killed between a write and its rename leaves "<file>.tmp.<pid>":
+// the next start removes those of processes that are gone, and nothing else.
+TEST(Files, TemporaryFilesOfGameProcessesThatAreGoneAreRemovedAtStart)
+{
+    temp_folder dir;
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
+    struct entry {
+        std::string name;
+        bool folder;
+        bool removed;
+    } entries[] = {
+        { "save1.dat.tmp." + dead, false, true },
+        { "screenshot.bmp.tmp." + dead, false, true },
+        { "save3.dat.tmp." + std::to_string(getpid()), false, true },   // this process writes nothing yet
+        { "save1.dat.tmp." + alive, false, false },                    // another game writing now
+        { "save2.dat.tmp." + dead, true, false },                      // never a folder
+        { "save1.dat.tmp.12x", false, false },
+        { "save1.dat.tmp.", false, false },
+        { ".tmp." + dead, false, false },
+        { "save1.dat", false, false },
+    };
+    for (const entry& e : entries) {
+        if (e.folder) ASSERT_EQ(mkdir((dir.path + "/" + e.name).c_str(), 0755), 0);
+        else dir.write(e.name, "x");
+    }
+    ASSERT_EQ(symlink("/nonexistent", (dir.path + "/joystick.cfg.tmp." + dead).c_str()), 0);
+    EXPECT_EQ(remove_stale_temporary_files(dir.path), 4);
+    for (const entry& e : entries)
+        EXPECT_EQ(access((dir.path + "/" + e.name).c_str(), F_OK) != 0, e.removed) << e.name;
+}

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/alerts.h"
+#include "base/files.h"
 
 // Datafile layout, all numbers big-endian:
 //   "slh." (an unpacked file), "ALL.", int32 object count, then per object
@@ -26,6 +27,9 @@ constexpr int32_t property_size_max = 4096;
 constexpr int picture_side_max = 8192;
 constexpr int glyph_width_max = 64;
 constexpr int32_t font_char_max = 0x10FFFF;
+// The game font's 95 glyphs take a few kilobytes: 16 MiB is far more than any
+// font the game can draw.
+constexpr size_t font_file_most = 16u << 20;
 
 namespace {
 
@@ -369,7 +373,7 @@ DATAFILE* load_checked_datafile(const std::string& path, datafile_use use, std::
     if (use == datafile_font) {
         mapped_file file(path);
         if (!file.ok) {
-            err = format_text("%s cannot be opened", path.c_str());
+            err = format_text("%s cannot be opened: %s", path.c_str(), read_problem(file.why).c_str());
             return nullptr;
         }
         return check_and_load(path, file.bytes(), use, err);
@@ -395,7 +399,7 @@ bool open_picture_file(const std::string& path, picture_file& f, std::string& er
     std::unique_ptr<open_file> file = std::make_unique<open_file>(path);
     mapped_file map(path);
     if (file->fd < 0 || !map.ok) {
-        err = format_text("%s cannot be opened", path.c_str());
+        err = format_text("%s cannot be opened: %s", path.c_str(), read_problem(map.why).c_str());
         return false;
     }
     err = check_datafile(map.bytes(), path, datafile_pictures);
@@ -447,8 +451,9 @@ FONT* load_checked_font(const std::string& path, std::string& err)
 {
     std::string refusal = format_text("Could not load the game font from file %s !", path.c_str());
     std::string bytes;
-    if (!read_whole_file(path, bytes)) {
-        err = refusal;
+    read_result r = read_file(path, { font_file_most }, bytes);
+    if (!r) {
+        err = read_refusal(refusal, path, r);
         return nullptr;
     }
     err = check_datafile(bytes, path, datafile_font);

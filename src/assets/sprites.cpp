@@ -6,6 +6,7 @@
 
 #include "assets/datafile_check.h"
 #include "base/alerts.h"
+#include "base/files.h"
 
 // The game's artwork: each picture is read from the file when first looked
 // up, so start-up reads only what the title menu and the sprites need and a
@@ -324,7 +325,8 @@ void load_sprites(sprite_bank_record& bank, player_record& p, enemy_kind_record 
 {
     load_artwork("artwork.dat", -1);
     std::string list;
-    if (!read_whole_file("sprlst", list)) raise_error("Could not open the sprite list file sprlst !");
+    read_result r = read_file("sprlst", { picture_list_most }, list);
+    if (!r) raise_error(read_refusal("Could not open the sprite list file sprlst !", "sprlst", r));
     std::string err = build_sprite_catalogue(list, lookup_artwork, bank, p, kinds, t);
     if (artwork_missing) fatal_message("Couldn't find artwork in datafile!\n" + err + ": artwork.dat has no such picture");
     if (err.empty()) err = check_catalogue(bank, t, kinds);

@@ -12,6 +12,9 @@
 #include "player/player.h"
 
 constexpr int sprite_list_line_max = 2000;
+// The sprite list and the tile list name one picture a line, 500 at most:
+// 4 MiB is far more than either can use.
+constexpr size_t picture_list_most = 4u << 20;
 
 struct sprite_bank_record {
     BITMAP* sprites[sprite_slots];

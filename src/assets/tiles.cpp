@@ -7,6 +7,7 @@
 
 #include "assets/sprites.h"
 #include "base/alerts.h"
+#include "base/files.h"
 
 #define ROLE(picture, field) { picture, &role_slots::field }
 const role_name role_names[77] = {
@@ -122,7 +123,9 @@ void parse_tile_attributes(tile_table_record& t, std::string_view tilelst_bytes,
 void load_tile_attributes(tile_table_record& t)
 {
     std::string tiles, sprites;
-    if (!read_whole_file("tilelst", tiles)) raise_error("Could not open the tile list file tilelst !");
-    if (!read_whole_file("sprlst", sprites)) raise_error("Could not open the sprite list file sprlst !");
+    read_result r = read_file("tilelst", { picture_list_most }, tiles);
+    if (!r) raise_error(read_refusal("Could not open the tile list file tilelst !", "tilelst", r));
+    r = read_file("sprlst", { picture_list_most }, sprites);
+    if (!r) raise_error(read_refusal("Could not open the sprite list file sprlst !", "sprlst", r));
     parse_tile_attributes(t, tiles, sprites);
 }

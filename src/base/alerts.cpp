@@ -7,11 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "base/host.h"
 
 // Without a keyboard driver (a start-up failure before it was installed, or
@@ -72,69 +67,6 @@ void fatal_message(const std::string& message)
     to_stderr(message);
     allegro_message("%s", message.c_str());
     exit(1);
-}
-
-// The path with its slashes as this system writes them.
-static std::string fixed_path(const std::string& path)
-{
-    std::string fixed = path;
-    fix_filename_slashes(fixed.data());
-    return fixed;
-}
-
-bool read_whole_file(const std::string& path, std::string& bytes)
-{
-    FILE* f = std::fopen(fixed_path(path).c_str(), "rb");
-    if (!f) return false;
-    bytes.clear();
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
-mapped_file::mapped_file(const std::string& path)
-{
-    int fd = open(fixed_path(path).c_str(), O_RDONLY);
-    if (fd < 0) return;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        size = (size_t)st.st_size;
-        void* p = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
-        ok = size == 0 || p != MAP_FAILED;
-        data = ok && size ? (const char*)p : nullptr;
-        if (!ok) size = 0;
-    }
-    close(fd);
-}
-
-mapped_file::~mapped_file()
-{
-    if (data) munmap((void*)data, size);
-}
-
-open_file::open_file(const std::string& path)
-{
-    fd = open(fixed_path(path).c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-open_file::~open_file()
-{
-    if (fd >= 0) close(fd);
-}
-
-bool open_file::read_at(size_t offset, void* buffer, size_t size) const
-{
-    size_t done = 0;
-    while (fd >= 0 && done < size) {
-        ssize_t n = pread(fd, (char*)buffer + done, size - done, (off_t)(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += (size_t)n;
-    }
-    return done == size;
 }
 
 std::string format_text(const char* fmt, ...)

@@ -173,13 +173,12 @@ static void show_reset_hint(BITMAP* back_buffer, FONT* game_font, const joystick
     }
 }
 
-// The file's bindings, when it holds seven that the joysticks attached now
-// have; a file from a machine with other joysticks counts as none.
-static bool read_joystick_file(joystick_binding map[joystick_binding_count])
+bool read_joystick_file(joystick_binding map[joystick_binding_count])
 {
     std::string bytes;
     joystick_binding from_file[joystick_binding_count];
-    if (!read_whole_file(joystick_file, bytes) || !parse_joystick_file(bytes, from_file)) return false;
+    read_rules rules{ .most = joystick_file_size, .keep_first = true, .player_file = true };
+    if (!read_file(joystick_file, rules, bytes) || !parse_joystick_file(bytes, from_file)) return false;
     if (!bindings_attached(from_file)) return false;
     for (int i = 0; i < joystick_binding_count; i++) map[i] = from_file[i];
     return true;

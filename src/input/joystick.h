@@ -49,6 +49,12 @@ bool parse_joystick_file(const std::string& bytes, joystick_binding map[joystick
 // stick, axis and direction, that joystick has.
 bool bindings_attached(const joystick_binding map[joystick_binding_count]);
 
+// The bindings of "joystick.cfg" into map when it holds seven that the
+// joysticks attached now have; false (map untouched) otherwise: a missing,
+// short or damaged file, one from a machine with other joysticks, or a file
+// that is not a regular one of the player's folder (a FIFO, a link, ...).
+bool read_joystick_file(joystick_binding map[joystick_binding_count]);
+
 // The input held now that a prompt would take: the last pressed button or
 // pushed stick direction in scan order (each joystick's buttons, then its
 // sticks and axes); false when nothing is held.

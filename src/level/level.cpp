@@ -8,6 +8,7 @@
 #include "level/camera.h"
 #include "panel/panel.h"
 #include "base/alerts.h"
+#include "base/files.h"
 #include "base/game.h"
 #include "base/view.h"
 
@@ -104,7 +105,8 @@ std::string check_start_marker(const level_map_record& map, const tile_table_rec
 static void load_level_map(int level, game& g)
 {
     std::string path = level_data_path(level), bytes;
-    if (!read_whole_file(path, bytes)) raise_error(format_text("Could not open level data file \"%s\"!", path.c_str()));
+    read_result r = read_file(path, { level_data_most }, bytes);
+    if (!r) raise_error(read_refusal(format_text("Could not open level data file \"%s\"!", path.c_str()), path, r));
     std::string err = parse_level_data(bytes, path, g.level_map, level);
     if (err.empty()) err = check_level_cells(g.level_map, g.sprite_bank, g.tile_table, path);
     if (err.empty()) err = check_start_marker(g.level_map, g.tile_table, path);
@@ -136,8 +138,9 @@ static void apply_level_info(const level_info& info, game& g)
 static std::string read_level_info(int level, game& g)
 {
     std::string path = level_info_path(level), bytes;
-    if (!read_whole_file(path, bytes))
-        raise_error(format_text("Could not open level information file \"%s\"!", path.c_str()));
+    read_result r = read_file(path, { level_info_most }, bytes);
+    if (!r)
+        raise_error(read_refusal(format_text("Could not open level information file \"%s\"!", path.c_str()), path, r));
     static level_info info;
     info = level_info{};
     std::string err = parse_level_info(bytes, path, info);

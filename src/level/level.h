@@ -20,6 +20,11 @@ constexpr int level_name_field = 50;
 constexpr int level_header_size = 62;
 // The most cells a map may have (width x height).
 constexpr int64_t level_cell_limit = 16 * 1024 * 1024;
+// The most bytes a level data file can hold: the header and the most cells.
+constexpr size_t level_data_most = level_header_size + 4 * (size_t)level_cell_limit;
+// An information file holds 18 lines, 50 messages and a door line of fewer
+// than 5000 characters each, and comment lines: 4 MiB is far more than any.
+constexpr size_t level_info_most = 4u << 20;
 
 struct level_map_record {
     int32_t width, height;

@@ -34,7 +34,8 @@ progress_record parse_progress(const std::string& bytes)
 progress_record read_progress_file()
 {
     std::string bytes;
-    if (!read_whole_file(progress_file, bytes)) return { 0, 0, 0 };
+    read_rules rules{ .most = progress_size, .keep_first = true, .player_file = true };
+    if (!read_file(progress_file, rules, bytes)) return { 0, 0, 0 };
     return parse_progress(bytes);
 }
 

@@ -97,9 +97,12 @@ void save_snapshot(const level_map_record& map, const player_record& p, const en
 static checkpoint_record read_checkpoint()
 {
     std::string bytes;
-    if (!read_whole_file(checkpoint_file, bytes))
-        raise_error(format_text("Could not open the snapshot file  for read access!\n%s: %s", checkpoint_file,
-                                std::strerror(errno)));
+    read_result r = read_file(checkpoint_file, { .most = checkpoint_size, .keep_first = true, .player_file = true },
+                              bytes);
+    if (!r)
+        raise_error(read_refusal(r.outcome == read_failed ? "Could not read from the snapshot file!"
+                                                          : "Could not open the snapshot file  for read access!",
+                                 checkpoint_file, r));
     checkpoint_record c{};
     if (!parse_checkpoint(bytes, c))
         raise_error(format_text("Could not read from the snapshot file!\n%s holds %zu bytes; a checkpoint has %d",

@@ -14,6 +14,7 @@
 #include "render/world.h"
 #include "review.h"
 #include "base/alerts.h"
+#include "base/files.h"
 #include "base/game.h"
 
 // The picture an enemy's start cell shows once the enemy has left it: water

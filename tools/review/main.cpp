@@ -27,6 +27,7 @@
 #include "assets/tiles.h"
 #include "review.h"
 #include "base/alerts.h"
+#include "base/files.h"
 #include "base/game.h"
 #include "base/view.h"
 

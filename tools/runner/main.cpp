@@ -57,6 +57,7 @@
 #include "level/level.h"
 #include "render/world.h"
 #include "base/alerts.h"
+#include "base/files.h"
 #include "base/game.h"
 #include "save/progress.h"
 #include "screens/title.h"
