@@ -7,15 +7,21 @@
 #include "level/level.h"
 #include "screens/title.h"
 #include "base/alerts.h"
+#include "base/files.h"
 #include "base/game.h"
 #include "app/main_loop.h"
+#include "base/signals.h"
 #include "base/view.h"
 
 int main()
 {
     static game g;
     g.tick_count = 0;
+    hold_ending_signals();
+    // Saves of a game killed before it could rename them.
+    remove_stale_temporary_files(".");
     init_game(requested_w, requested_h, GFX_AUTODETECT_WINDOWED, g);
+    end_on_signals();
     load_text_font(g.game_font);
     load_sprites(g.sprite_bank, g.player, g.enemy_kinds, g.tile_table);
     configure_joysticks(g.joystick_map, g.game_font, g.back_buffer, true);
