@@ -26,6 +26,13 @@ static int key_code(const char* name)
     return -1;
 }
 
+const char* key_script_name(int code)
+{
+    for (const key_name& k : key_names)
+        if (k.code == code) return k.name;
+    return "?";
+}
+
 // Parses the key script; answers "" or a message naming the file and line.
 std::string parse_script(const std::string& bytes, const std::string& file, std::vector<key_range>& ranges)
 {
@@ -47,7 +54,7 @@ std::string parse_script(const std::string& bytes, const std::string& file, std:
         for (char* k = strtok_r(nullptr, " \t", &save); k; k = strtok_r(nullptr, " \t", &save)) {
             int code = key_code(k);
             if (code < 0) return format_text("Key script \"%s\", line %zu: unknown key \"%s\"", file.c_str(), n + 1, k);
-            ranges.push_back({ (int)from, (int)to, code });
+            ranges.push_back({ (int)from, (int)to, code, (int)n + 1 });
             keys++;
         }
         if (keys == 0) return format_text("Key script \"%s\", line %zu: no key named", file.c_str(), n + 1);

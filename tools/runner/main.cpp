@@ -32,6 +32,10 @@
 // at tick 0) and saved as DIR/frame_NNNNN.bmp, at 32 bits per pixel or the
 // --depth given.
 //
+// With --tolerance the recorded run's every input (one key's unbroken hold)
+// is shifted alone, earlier and later, to find how much a player's timing
+// may be off before the hero dies near it (tolerance.h, README.md).
+//
 // The game draws about one frame per tick, and drawing places the enemies
 // that come into view and makes waterfalls splash; the runner does the same
 // once before every tick, whether or not it saves a picture. Sequences that
@@ -65,9 +69,15 @@
 #include "app/main_loop.h"
 #include "base/view.h"
 #include "key_script.h"
+#include "tolerance.h"
 
 // A soak's recorded runs play to their ends: none is near this long.
 constexpr int soak_tick_limit = 60000;
+// The game's tick timer runs 105 times a second (for the windows in ms).
+constexpr int game_ticks_per_second = 105;
+// A timing search gives each shifted play this long beyond the recorded
+// run's end before counting it as lost.
+constexpr int tolerance_extra_ticks = 1500;
 
 struct runner_options {
     int level = 1;
@@ -82,13 +92,19 @@ struct runner_options {
     std::string soak_scripts;   // --soak DIR: every recorded run, many rounds
     int rounds = 100;
     std::string save_dir;       // --save-dir DIR: where the save files go
+    bool tolerance = false;   // --tolerance: every input of the script shifted alone
+    int max_shift = 30;
+    int near_ticks = 210;
+    int shift_input = 0;      // --shift I:D: input I of the script (as the timing table numbers it) moved by D ticks
+    int shift_by = 0;
 };
 
 [[noreturn]] static void usage_error(const std::string& message)
 {
     std::fprintf(stderr, "tenvials_runner: %s\n", message.c_str());
     std::fprintf(stderr, "usage: tenvials_runner --level N [--seed S] [--script FILE] [--ticks T] [--trace] "
-                         "[--frames-every K --frames-dir DIR] [--depth 16|32] [--save-dir DIR]\n");
+                         "[--frames-every K --frames-dir DIR] [--depth 16|32] [--save-dir DIR] [--shift I:D]\n"
+                         "       tenvials_runner --tolerance --level N --script FILE [--max-shift M] [--near T]\n");
     std::exit(2);
 }
 
@@ -106,8 +122,8 @@ static runner_options read_options(int argc, char** argv)
     bool ticks_given = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        if (a == "--trace") {
-            o.trace = true;
+        if (a == "--trace" || a == "--tolerance") {
+            (a == "--trace" ? o.trace : o.tolerance) = true;
             continue;
         }
         if (i + 1 >= argc) usage_error("missing value after " + a);
@@ -126,11 +142,24 @@ static runner_options read_options(int argc, char** argv)
         else if (a == "--soak") o.soak_scripts = v;
         else if (a == "--rounds") o.rounds = number_argument("--rounds", v, 1);
         else if (a == "--save-dir") o.save_dir = v;
+        else if (a == "--max-shift") o.max_shift = number_argument("--max-shift", v, 1);
+        else if (a == "--near") o.near_ticks = number_argument("--near", v, 0);
+        else if (a == "--shift") {
+            char* end = nullptr;
+            long input = std::strtol(v, &end, 10);
+            long by = *end == ':' ? std::strtol(end + 1, &end, 10) : 0;
+            if (input < 1 || input > 100000000 || *end || by < -100000000 || by > 100000000 || !std::strchr(v, ':'))
+                usage_error(format_text("bad value \"%s\" for --shift (INPUT:TICKS, as 25:-8)", v));
+            o.shift_input = (int)input;
+            o.shift_by = (int)by;
+        }
         else usage_error("unknown option " + a);
     }
     if (o.frames_every > 0 && o.frames_dir.empty()) usage_error("--frames-every needs --frames-dir");
     if (o.depth != 16 && o.depth != 32) usage_error("--depth is 16 or 32");
     if (!o.soak_scripts.empty() && !ticks_given) o.ticks = soak_tick_limit;
+    if (o.tolerance && o.script.empty()) usage_error("--tolerance needs --script");
+    if (o.tolerance && !ticks_given) o.ticks = soak_tick_limit;
     return o;
 }
 
@@ -337,8 +366,9 @@ static void report_ending()
 
 // Plays one level from its start as --level does, until the hero's health
 // is gone, the level is done or the tick limit; answers the ticks played.
+// With a path, the hero's cell after each tick is appended to it.
 static int play_level(game& g, const player_record& fresh_hero, int level, const std::vector<key_range>& ranges,
-                      const runner_options& o, int& placed)
+                      const runner_options& o, int& placed, std::vector<hero_cell>* path = nullptr)
 {
     g.player = fresh_hero;
     g.player.level = level;
@@ -356,6 +386,7 @@ static int play_level(game& g, const player_record& fresh_hero, int level, const
         hold_keys_for_tick(ranges, tick);
         if (run_tick(g)) g.tick_count += 1;
         if (o.trace) print_state(tick, p);
+        if (path) path->push_back({ p.col, p.row });
     }
     if (o.frames_every > 0 && tick % o.frames_every == 0) save_frame(g, o.frames_dir, tick);
     return tick;
@@ -413,6 +444,49 @@ static long resident_kb()
     std::exit(status);
 }
 
+// --tolerance: the recorded run played once (it must reach the vial), then
+// every input line of its script shifted alone, earlier and later, each
+// shift a play from the level's start; prints the table of windows.
+[[noreturn]] static void measure_timing(game& g, const player_record& fresh_hero, const std::vector<key_range>& ranges,
+                                        runner_options o)
+{
+    headless_host host;
+    host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
+    install_headless_host(host);
+    const int64_t single_run_limit_ms = host.limit_ms;
+    std::vector<hero_cell> path;
+    auto play = [&](const std::vector<key_range>& keys, runner_options& limits) {
+        host.limit_ms = host.now_ms + single_run_limit_ms;
+        int placed = 0;
+        int ticks = play_level(g, fresh_hero, o.level, keys, limits, placed, &path);
+        host.keys.clear();
+        host.buffer.clear();
+        play_end end;
+        end.reached_vial = g.player.level_done == -1;
+        end.died = !end.reached_vial && g.player.health <= 0;
+        end.tick = ticks - 1;
+        end.col = g.player.col;
+        end.row = g.player.row;
+        return end;
+    };
+    play_end recorded = play(ranges, o);
+    if (!recorded.reached_vial)
+        usage_error(format_text("the recorded run \"%s\" does not reach the vial (it ends on tick %d at (%d,%d))",
+                                o.script.c_str(), recorded.tick, recorded.col, recorded.row));
+    std::vector<hero_cell> recorded_path = path;
+    runner_options shifted = o;
+    shifted.ticks = recorded.tick + 1 + tolerance_extra_ticks;
+    auto play_shifted = [&](const std::vector<key_range>& keys) {
+        path.clear();
+        return play(keys, shifted);
+    };
+    std::vector<input_tolerance> inputs =
+        measure_tolerance(ranges, recorded_path, play_shifted, o.max_shift, o.near_ticks, true);
+    std::printf("# level %d, %s: the vial on tick %d\n", o.level, o.script.c_str(), recorded.tick);
+    std::fputs(tolerance_table(inputs, o.max_shift, game_ticks_per_second).c_str(), stdout);
+    std::exit(0);
+}
+
 int main(int argc, char** argv)
 {
     runner_options o = read_options(argc, argv);
@@ -422,6 +496,13 @@ int main(int argc, char** argv)
         if (!read_whole_file(o.script, bytes)) usage_error("cannot read the key script \"" + o.script + "\"");
         std::string err = parse_script(bytes, o.script, ranges);
         if (!err.empty()) usage_error(err);
+        if (o.shift_input > 0) {
+            std::vector<key_hold> holds = merge_holds(ranges);
+            if (o.shift_input > (int)holds.size())
+                usage_error(format_text("\"%s\" has %zu inputs, no input %d to shift", o.script.c_str(), holds.size(),
+                                        o.shift_input));
+            ranges = shift_hold(holds, o.shift_input - 1, o.shift_by);
+        }
     }
     enter_save_dir(o);
 
@@ -433,6 +514,7 @@ int main(int argc, char** argv)
     if (!o.game_scripts.empty()) run_whole_game(*g, o);
     const player_record fresh_hero = g->player;
     if (!o.soak_scripts.empty()) soak(*g, fresh_hero, o);
+    if (o.tolerance) measure_timing(*g, fresh_hero, ranges, o);
 
     headless_host host;
     // A sequence that waits for the player (a talk block, the level summary)
