@@ -80,6 +80,34 @@ TEST(GameLevels, EachIsWideEnoughAndNeverACrowd)
     }
 }
 
+// A walker's box rests on the bottom of the rows it spans counted down from
+// its start cell, so one taller than a cell (the skeleton, the gunner) placed
+// on the row just above the floor starts a cell deep in the ground: it is
+// drawn sunk, and a hero walking into it counts as landing on top of it.
+TEST(GameLevels, TallWalkersStartTwoRowsAboveTheirFloor)
+{
+    auto g = fresh_game();
+    auto levels = game_levels();
+    ASSERT_FALSE(levels.empty()) << "no level files in the game folder";
+    const tile_table_record& t = g->tile_table;
+    auto solid_for_enemies = [&](int32_t cell) {
+        int a = t.attribute[cell];
+        return a == attr_solid || a == attr_hazard || a == attr_ice || a == attr_conveyor_right ||
+               a == attr_conveyor_left || a == attr_one_way;
+    };
+    for (const auto& l : levels) {
+        const level_map_record& m = l->map;
+        for (int row = 0; row + 1 < m.height; ++row)
+            for (int c = 0; c < m.width; ++c)
+                for (int k : { 2, 3, 4, 5, 6, 7, 11, 12 }) {
+                    if (m.rows[row][c] != t.roles.enemy_first_sprite[k] || g->enemy_kinds[k].height <= 32) continue;
+                    EXPECT_FALSE(solid_for_enemies(m.rows[row + 1][c]))
+                        << "level " << l->number << ": enemy kind " << k << " at (" << c << "," << row
+                        << ") starts inside the floor below it";
+                }
+    }
+}
+
 TEST(GameLevels, TogetherUseEveryEnemyItemCrateAttributeAndDoor)
 {
     auto g = fresh_game();
