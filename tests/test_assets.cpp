@@ -107,7 +107,7 @@ TEST(SpriteCatalogue, RefusesListsTheTablesCannotHold)
         { fifteen, "15th enemy kind" },
         { "enemy a 2.bmp\n", "before any first enemy frame" },
         { eleven, "at most 10" },
-        { "key.bmp\nmissing.bmp\n", "Error loading sprite #1 from file \"Images/missing.bmp\" (sprlst line 2)" },
+        { "key.bmp\nmissing.bmp\n", "Error loading sprite #1 from file \"Images/missing.bmp\"\nsprlst line 2" },
     };
     for (auto& k : cases) {
         catalogue c;
@@ -205,13 +205,20 @@ TEST(SpriteCatalogue, HeroPosesNeedOnlyTheFormTheyAreDrawnIn)
         << "a missing pose is still refused";
 }
 
+// Names far longer than Allegro's own lookup takes (it overflowed a 512-byte
+// buffer) are missing pictures like any other.
 TEST(SpriteCatalogue, APictureMissingFromTheArtworkNamesTheSpriteListLine)
 {
     auto g = fresh_game();
     scratch_folder run;
-    unlink("sprlst");
-    ASSERT_TRUE(write_bytes("sprlst", file_bytes(run.previous + "/sprlst") + "no such picture.bmp\n"));
-    EXPECT_EXIT(load_sprites(g->sprite_bank, g->player, g->enemy_kinds, g->tile_table), testing::ExitedWithCode(1),
-                "Couldn't find artwork in datafile!\n.*\"Images/no such picture.bmp\" \\(sprlst line [0-9]+\\): "
-                "artwork.dat has no such picture");
+    for (const std::string& name : { std::string("no such picture.bmp"), std::string(600, 'x') + ".bmp",
+                                     std::string(1995, 'y') }) {
+        SCOPED_TRACE(name.size());
+        unlink("sprlst");
+        ASSERT_TRUE(write_bytes("sprlst", file_bytes(run.previous + "/sprlst") + name + "\n"));
+        EXPECT_EXIT(load_sprites(g->sprite_bank, g->player, g->enemy_kinds, g->tile_table),
+                    testing::ExitedWithCode(1),
+                    "Couldn't find artwork in datafile!\nError loading sprite #[0-9]+ from file \"Images/" +
+                        name.substr(0, 40) + ".*\"\nsprlst line [0-9]+: artwork.dat has no picture by that name");
+    }
 }

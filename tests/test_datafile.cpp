@@ -243,3 +243,26 @@ TEST(Datafile, AFontOfAnotherHeightIsRefused)
     EXPECT_NE(check_game_font(font, "font.dat").find("8 pixels high"), std::string::npos)
         << "Allegro's own 8-pixel font is not the game font";
 }
+
+// Pictures are found as Allegro's find_datafile_object finds them, whatever
+// the name's case, slashes, '#' or bytes that are not UTF-8; and a name past
+// the 512 bytes of Allegro's own buffer (which overflowed: "stack smashing
+// detected") is looked up like any other.
+TEST(Datafile, PicturesAreFoundAsAllegroFindsThemWithNamesOfAnyLength)
+{
+    temp_folder dir(true);
+    DATAFILE* d = load_datafile(dir.write("artwork.dat", small_artwork()).c_str());
+    ASSERT_NE(d, nullptr);
+    const std::string names[] = {
+        "a.bmp", "bb.bmp", "c.bmp", "BB.BMP", "Bb.bMp", "bb.bmp ", " bb.bmp", "bb", "", "bb.bmp#x", "bb.bmp/x",
+        "x/bb.bmp", "#", "bb.bmp\x80" "tail", "\xc0\xa3", "b\xc3\x9f.bmp", "\xff\xfe", "bb.bmp\\x", "d.bmp",
+    };
+    for (const std::string& n : names)
+        EXPECT_EQ(find_picture(d, n), find_datafile_object(d, n.c_str())) << "\"" << n << "\"";
+    for (size_t length : { 511, 512, 600, 5000, 100000 }) {
+        EXPECT_EQ(find_picture(d, std::string(length, 'b')), nullptr) << length;
+        EXPECT_EQ(find_picture(d, std::string(length, '\xe2')), nullptr) << length;
+    }
+    EXPECT_EQ(find_picture(d, std::string(600, '/')), nullptr);
+    unload_datafile(d);
+}

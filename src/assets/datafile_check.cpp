@@ -392,6 +392,18 @@ DATAFILE* load_checked_datafile(const std::string& path, datafile_use use, std::
     return d;
 }
 
+DATAFILE* find_picture(DATAFILE* d, const std::string& name)
+{
+    // The name is read as Allegro reads it (its text encoding, UTF-8), up to
+    // the first character that ends it or names a nested object.
+    const char* at = name.c_str();
+    for (int c; (c = ugetxc(&at)) != 0;)
+        if (c == '#' || c == '/' || c == OTHER_PATH_SEPARATOR) return nullptr;
+    for (DATAFILE* e = d; e && e->type != DAT_END; e++)
+        if (ustricmp(name.c_str(), get_datafile_property(e, DAT_NAME)) == 0) return e;
+    return nullptr;
+}
+
 bool open_picture_file(const std::string& path, picture_file& f, std::string& err)
 {
     f = picture_file{};

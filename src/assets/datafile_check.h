@@ -32,6 +32,14 @@ std::string check_game_font(FONT* f, const std::string& file_name);
 // set to a message naming the file.
 DATAFILE* load_checked_datafile(const std::string& path, datafile_use use, std::string& err);
 
+// The entry of a datafile of pictures named name, found as Allegro's
+// find_datafile_object finds it (the names compared ignoring case, a name
+// holding '#' or '/' naming an object inside a nested datafile, which a file
+// of pictures never holds), for a name of any length: Allegro's lookup
+// copies the name into a 512-byte buffer of its own first, and a longer one
+// (a line of the sprite list, a level's background) overflowed it.
+DATAFILE* find_picture(DATAFILE* d, const std::string& name);
+
 struct open_file;
 
 // Where a picture waiting in its file lies: its pixels' offset and its size.

@@ -67,7 +67,7 @@ std::string artwork_object_name(const std::string& path)
 
 static DATAFILE* artwork_entry(const std::string& path)
 {
-    return artwork.d ? find_datafile_object(artwork.d, artwork_object_name(path).c_str()) : nullptr;
+    return find_picture(artwork.d, artwork_object_name(path));
 }
 
 bool artwork_has(const std::string& path)
@@ -207,7 +207,7 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
         fix_filename_slashes(fixed);
         path.assign(fixed);
         BITMAP* b = lookup(path);
-        if (!b) return format_text("Error loading sprite #%d from file \"%s\" (sprlst line %d)", n, fixed, n + 1);
+        if (!b) return format_text("Error loading sprite #%d from file \"%s\"\nsprlst line %d", n, fixed, n + 1);
         bank.sprites[n] = b;
         if (name == "player right 1.bmp") {
             p.width = (int8_t)(b->w - p.margin_left - p.margin_right);
@@ -328,7 +328,8 @@ void load_sprites(sprite_bank_record& bank, player_record& p, enemy_kind_record 
     read_result r = read_file("sprlst", { picture_list_most }, list);
     if (!r) raise_error(read_refusal("Could not open the sprite list file sprlst !", "sprlst", r));
     std::string err = build_sprite_catalogue(list, lookup_artwork, bank, p, kinds, t);
-    if (artwork_missing) fatal_message("Couldn't find artwork in datafile!\n" + err + ": artwork.dat has no such picture");
+    if (artwork_missing)
+        fatal_message("Couldn't find artwork in datafile!\n" + err + ": artwork.dat has no picture by that name");
     if (err.empty()) err = check_catalogue(bank, t, kinds);
     if (!err.empty()) raise_error(err);
 }

@@ -30,10 +30,18 @@ static void wait_for_key(int close_code)
     }
 }
 
+// Each line of the message on a row of its own.
 static void draw_alert(const std::string& message)
 {
     BITMAP* shown = host_screen();
-    if (shown) textout_ex(shown, font, message.c_str(), 0, 0, makecol(255, 255, 255), makecol(0, 0, 0));
+    size_t start = 0;
+    for (int y = 0; shown && start <= message.size(); y += text_height(font) + 2) {
+        size_t end = message.find('\n', start);
+        if (end == std::string::npos) end = message.size();
+        std::string line = message.substr(start, end - start);
+        textout_ex(shown, font, line.c_str(), 0, y, makecol(255, 255, 255), makecol(0, 0, 0));
+        start = end + 1;
+    }
     host_clear_keybuf();
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-// Writes the message at the top left of the screen in Allegro's own font and
-// waits for a key. The text is drawn as it is, never used as a format.
+// Writes the message at the top left of the screen in Allegro's own font,
+// each of its lines on a row of its own, and waits for a key. The text is drawn as it is, never used as a format.
 void show_alert(const std::string& message);
 
 // Standard error and the screen, a second key, then exit code 1.
