@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <regex>
+#include <unistd.h>
 
 #include "fixture.h"
 #include "level/camera.h"
@@ -175,7 +176,13 @@ TEST(LevelInfo, RefusesDamagedFiles)
         { info_text(messages51, "\n"), "more than 50 messages" },
         { info_text("", "(1,2)-(x)\n"), "malformed door" },
         { "t\n" + std::string(6000, 'b') + "\n", "longer than" },
-        { "t\nbg.bmp\n#\n" + enemy_lines(14) + "#\n(1,1)a message cut in the mid", "cut short: its last line (line 19)" },
+        { info_text(std::string(4999, 'm') + "\n", "\n"), "line 19 is longer than 4999" },
+        { "t\nbg.bmp\n#\n2147483647, 1, 0, 20\n", "enemy kind 0's hit points 2147483647 is outside -1000000 to 1000000" },
+        { "t\nbg.bmp\n#\n" + enemy_lines(3) + "1, -2147483648, 0, 20\n", "line 7: enemy kind 3's speed -2147483648" },
+        { "t\nbg.bmp\n#\n1, 1, 0, 1000001\n", "enemy kind 0's contact damage 1000001 is outside" },
+        { "t\nbg.bmp\n#\n1, 99999999999999999999999, 0, 20\n", "enemy kind 0's speed 1099511627776 is outside" },
+        { info_text("(1,99999999999)big\n", "\n"), "(column,row)" },
+        { info_text("", "(1,2)-(0,3,4294967296)\n"), "malformed door" },
     };
     for (auto& k : cases) {
         static level_info info;
@@ -186,6 +193,29 @@ TEST(LevelInfo, RefusesDamagedFiles)
     EXPECT_EQ(parse_level_info("t\nbg.bmp\n#\n" + enemy_lines(14) + "#\n(1,1)last\n", "x", info), "")
         << "a file that ends after its messages has no doors";
     EXPECT_EQ(info.door_count, 0);
+}
+
+// An editor that writes no line end after the last line: that line reads as
+// any other, whichever it is; and nothing after the door line is read.
+TEST(LevelInfo, TheLastLineNeedsNoLineEndAndLinesAfterTheDoorsAreNotRead)
+{
+    static level_info info;
+    const std::string head = "t\nbg.bmp\n#\n" + enemy_lines(14) + "#\n";
+    ASSERT_EQ(parse_level_info(head + "(1,1)first\n(2,3)last message", "x", info), "");
+    ASSERT_EQ(info.message_count, 2);
+    EXPECT_EQ(info.message_raw[1], "last message");
+    EXPECT_EQ(info.door_count, 0) << "its door line is missing: no doors";
+    ASSERT_EQ(parse_level_info(head + "(1,1)m\n# doors\n(1,2)-(0,3,4); (5,6)-(2,7,8)", "x", info), "");
+    EXPECT_EQ(info.door_count, 2);
+    EXPECT_EQ(info.doors[1].target_row, 8);
+    ASSERT_EQ(parse_level_info("t\nbg.bmp", "x", info), "Enemy not found!");
+    ASSERT_EQ(parse_level_info(head + "#\n(1,2)-(0,3,4)\n" + std::string(6000, 'x') + "\n(garbage", "x", info), "");
+    EXPECT_EQ(info.door_count, 1);
+    std::string limits = "t\nbg.bmp\n#\n1000000, -1000000, 2147483647, -1000000\n" + enemy_lines(13) + "#\n";
+    ASSERT_EQ(parse_level_info(limits, "x", info), "");
+    EXPECT_EQ(info.kind_values[0][0], 1000000);
+    EXPECT_EQ(info.kind_values[0][1], -1000000);
+    EXPECT_EQ(info.kind_values[0][2], 2147483647) << "the spare value is never used: any is taken";
 }
 
 TEST(LevelInfo, ExpandMessage)
@@ -529,4 +559,21 @@ TEST(Level, AHalvedTileListIsBlamedOnTilelst)
     parse_tile_attributes(t, tiles.substr(0, tiles.size() / 2), file_bytes("sprlst"));
     EXPECT_EXIT(load_level(1, *g), testing::ExitedWithCode(1),
                 "tilelst has no line for sprite [0-9]+, which level data file \"Levels/level1.dat\" uses");
+}
+
+// A background name longer than Allegro's own lookup takes (it overflowed a
+// 512-byte buffer: "stack smashing detected") is a picture the artwork lacks.
+TEST(LevelDeathTest, ABackgroundNameOfAnyLengthIsLookedUpSafely)
+{
+    scratch_folder run;
+    auto g = fresh_game();
+    std::string info = file_bytes("Levels/level1.inf");
+    size_t second = info.find('\n') + 1;
+    for (size_t length : { 520, 1500, 4990 }) {
+        std::string name(length, 'n');
+        unlink("Levels/level1.inf");
+        ASSERT_TRUE(write_bytes("Levels/level1.inf", info.substr(0, second) + name + info.substr(info.find('\n', second))));
+        EXPECT_EXIT(load_level(1, *g), testing::ExitedWithCode(1),
+                    "Couldn't find artwork in datafile!\nLevels/level1.inf names the background \"nnnnnnnn");
+    }
 }

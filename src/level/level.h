@@ -26,6 +26,11 @@ constexpr size_t level_data_most = level_header_size + 4 * (size_t)level_cell_li
 // than 5000 characters each, and comment lines: 4 MiB is far more than any.
 constexpr size_t level_info_most = 4u << 20;
 
+// The largest hit points, speed and contact damage an information file may
+// give an enemy kind, either way: no level needs more than a few, and beyond
+// some millions the arithmetic of play overflows.
+constexpr int32_t enemy_value_limit = 1000000;
+
 struct level_map_record {
     int32_t width, height;
     int32_t reserved;

@@ -1,10 +1,11 @@
 // Reading the level data and information files from bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "assets/sprites.h"
 #include "level/level.h"
@@ -123,33 +124,74 @@ std::string parse_level_data(const std::string& bytes, const std::string& file_n
     return "";
 }
 
-// Splits the information file into lines; each keeps its line end, as the
-// messages keep theirs.
-static std::vector<std::string> info_lines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        end = end == std::string::npos ? bytes.size() : end + 1;
-        lines.push_back(bytes.substr(start, end - start));
-        start = end;
+// The lines of an information file, each with its line end, read one at a
+// time: lines after the door line are never looked at.
+struct info_reader {
+    std::string_view bytes;
+    size_t at = 0;
+    size_t number = 0;   // of the line last read, from 1
+    bool next(std::string_view& line)
+    {
+        if (at >= bytes.size()) return false;
+        size_t end = bytes.find('\n', at);
+        end = end == std::string_view::npos ? bytes.size() : end + 1;
+        line = bytes.substr(at, end - at);
+        at = end;
+        number++;
+        return true;
     }
-    return lines;
+};
+
+static std::string cut_line_end(std::string_view s)
+{
+    return std::string(s.substr(0, s.find_first_of("\r\n")));
 }
 
-static std::string cut_line_end(std::string s)
-{
-    size_t cut = s.find_first_of("\r\n");
-    if (cut != std::string::npos) s.resize(cut);
-    return s;
-}
+// Reads numbers as sscanf's "%d" does (white space skipped, an optional
+// sign, decimal digits), into 64 bits that a run of digits cannot overflow:
+// a value is checked against its range after, never wrapped.
+struct number_scan {
+    std::string_view s;
+    size_t at = 0;
+    static bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    void skip_space()
+    {
+        while (at < s.size() && space(s[at])) at++;
+    }
+    bool literal(char c)
+    {
+        if (at >= s.size() || s[at] != c) return false;
+        at++;
+        return true;
+    }
+    bool number(int64_t& v)
+    {
+        skip_space();
+        bool negative = at < s.size() && s[at] == '-';
+        if (at < s.size() && (s[at] == '-' || s[at] == '+')) at++;
+        if (at >= s.size() || s[at] < '0' || s[at] > '9') return false;
+        constexpr int64_t cap = (int64_t)1 << 40;
+        v = 0;
+        for (; at < s.size() && s[at] >= '0' && s[at] <= '9'; at++) v = std::min(cap, v * 10 + (s[at] - '0'));
+        if (negative) v = -v;
+        return true;
+    }
+    // A number that must fit 32 bits.
+    bool number32(int32_t& v)
+    {
+        int64_t w;
+        if (!number(w) || w < INT32_MIN || w > INT32_MAX) return false;
+        v = (int32_t)w;
+        return true;
+    }
+};
 
-static bool parse_door_token(const std::string& token, door_record& d)
+static bool parse_door_token(std::string_view token, door_record& d)
 {
-    char tail;
-    return std::sscanf(token.c_str(), "(%d,%d)-(%d,%d,%d%c", &d.src_col, &d.src_row, &d.target_level,
-                       &d.target_col, &d.target_row, &tail) == 6 && tail == ')';
+    number_scan n{ token };
+    return n.literal('(') && n.number32(d.src_col) && n.literal(',') && n.number32(d.src_row) && n.literal(')') &&
+           n.literal('-') && n.literal('(') && n.number32(d.target_level) && n.literal(',') &&
+           n.number32(d.target_col) && n.literal(',') && n.number32(d.target_row) && n.literal(')');
 }
 
 int parse_door_line(door_record doors[door_slots], bool invalid[door_slots], const std::string& line,
@@ -181,54 +223,93 @@ int parse_door_line(door_record doors[door_slots], bool invalid[door_slots], con
     return count;
 }
 
+// "hit points, speed, spare, contact damage": four numbers, the commas
+// required, white space anywhere around them.
+static bool parse_enemy_line(std::string_view line, int64_t v[4])
+{
+    number_scan n{ line };
+    for (int k = 0; k < 4; k++) {
+        if (!n.number(v[k])) return false;
+        n.skip_space();
+        if (k < 3 && !n.literal(',')) return false;
+    }
+    return true;
+}
+
+// The values play uses, checked where they are read: hit points, speed (in
+// pixels a tick) and contact damage beyond these are no level's and would
+// overflow the arithmetic of play. The spare value is never used.
+static std::string check_enemy_values(const int64_t v[4], int kind, const char* f, size_t line)
+{
+    static const char* const names[4] = { "hit points", "speed", nullptr, "contact damage" };
+    for (int k = 0; k < 4; k++) {
+        if (!names[k] || (v[k] >= -enemy_value_limit && v[k] <= enemy_value_limit)) continue;
+        return format_text("Level information file \"%s\" line %zu: enemy kind %d's %s %lld is outside %d to %d", f,
+                           line, kind, names[k], (long long)v[k], -enemy_value_limit, enemy_value_limit);
+    }
+    return "";
+}
+
 std::string parse_level_info(const std::string& bytes, const std::string& file_name, level_info& info)
 {
     const char* f = file_name.c_str();
-    std::vector<std::string> lines = info_lines(bytes);
-    for (size_t n = 0; n < lines.size(); n++)
-        if (lines[n].size() >= (size_t)info_line_max)
-            return format_text("Level information file \"%s\" line %zu is longer than %d characters", f, n + 1,
-                               info_line_max - 1);
-    // Every line the level compiler writes ends in a line feed: a last line
-    // without one is a file cut short, whose messages or doors would be lost.
-    if (!bytes.empty() && bytes.back() != '\n')
-        return format_text("Level information file \"%s\" is cut short: its last line (line %zu) has no line end", f,
-                           lines.size());
-    if (lines.size() < 3)
-        return format_text("Level information file \"%s\" ends before its background line", f);
-    info.background = cut_line_end(lines[1]);
+    info_reader in{ bytes };
+    std::string_view line;
+    // Reads the next line into `line`; false at the end of the file.
+    std::string too_long;
+    auto next = [&] {
+        if (!in.next(line)) return false;
+        if (line.size() >= (size_t)info_line_max)
+            too_long = format_text("Level information file \"%s\" line %zu is longer than %d characters", f,
+                                   in.number, info_line_max - 1);
+        return too_long.empty();
+    };
+    // The last line may lack its line end (an editor that writes none): it
+    // is read as any other line.
+    if (!next() || !next())
+        return !too_long.empty() ? too_long
+                                 : format_text("Level information file \"%s\" ends before its background line", f);
+    info.background = cut_line_end(line);
     if (info.background.empty()) return format_text("Level information file \"%s\" names no background", f);
-    size_t n = 3;
-    for (int k = 0; k < enemy_kind_count; k++, n++) {
-        if (n >= lines.size() || lines[n][0] == '#') return "Enemy not found!";
-        int32_t* v = info.kind_values[k];
-        if (std::sscanf(lines[n].c_str(), "%d , %d , %d , %d", &v[0], &v[1], &v[2], &v[3]) != 4)
+    next();   // a comment line
+    if (!too_long.empty()) return too_long;
+    for (int k = 0; k < enemy_kind_count; k++) {
+        if (!next()) return too_long.empty() ? "Enemy not found!" : too_long;
+        if (line[0] == '#') return "Enemy not found!";
+        int64_t v[4];
+        if (!parse_enemy_line(line, v))
             return format_text("Level information file \"%s\" line %zu: enemy kind %d needs four numbers "
-                               "\"hit points, speed, spare, damage\"", f, n + 1, k);
+                               "\"hit points, speed, spare, damage\"", f, in.number, k);
+        std::string err = check_enemy_values(v, k, f, in.number);
+        if (!err.empty()) return err;
+        for (int i = 0; i < 4; i++) info.kind_values[k][i] = (int32_t)v[i];
     }
-    n++;   // the line after the enemy kinds is a comment
+    next();   // the line after the enemy kinds is a comment
+    if (!too_long.empty()) return too_long;
     info.message_count = 0;
-    for (; n < lines.size() && lines[n][0] != '#'; n++) {
-        const std::string& line = lines[n];
+    info.door_count = 0;
+    bool more = next();
+    for (; more && line[0] != '#'; more = next()) {
         if (line[0] != '(') return "Incorrectly formatted level .inf file!";
         size_t close = line.find(')');
-        int c, r;
-        if (close == std::string::npos || std::sscanf(line.c_str(), "(%d,%d)", &c, &r) != 2)
+        number_scan n{ line };
+        int32_t c, r;
+        if (close == std::string_view::npos || !(n.literal('(') && n.number32(c) && n.literal(',') && n.number32(r)))
             return format_text("Level information file \"%s\" line %zu: a message must start with (column,row)",
-                               f, n + 1);
+                               f, in.number);
         if (info.message_count >= message_slots)
             return format_text("Level information file \"%s\" has more than %d messages", f, message_slots);
         info.message_col[info.message_count] = c;
         info.message_row[info.message_count] = r;
-        info.message_raw[info.message_count] = line.substr(close + 1);
+        info.message_raw[info.message_count] = std::string(line.substr(close + 1));
         info.message_count++;
     }
-    while (n < lines.size() && lines[n][0] == '#') n++;
-    info.door_count = 0;
-    if (n < lines.size()) {
+    while (more && line[0] == '#') more = next();
+    if (!too_long.empty()) return too_long;
+    if (more) {
         std::string err;
-        int count = parse_door_line(info.doors, info.door_invalid, lines[n], err);
-        if (count < 0) return format_text("Level information file \"%s\" line %zu: %s", f, n + 1, err.c_str());
+        int count = parse_door_line(info.doors, info.door_invalid, std::string(line), err);
+        if (count < 0) return format_text("Level information file \"%s\" line %zu: %s", f, in.number, err.c_str());
         info.door_count = count;
     }
     return "";

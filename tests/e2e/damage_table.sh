@@ -4,8 +4,10 @@
 # garbage appended, replaced by garbage), loaded by the headless runner the
 # way the game loads it: each ends with a message naming the file on
 # standard error and exit code 1, except the tile list with garbage lines
-# appended: lines that name no sprite are ignored, by design (see the table
-# in docs/DAMAGE.md). No window: this runs in the sanitized build too.
+# appended (lines that name no sprite are ignored, by design) and the level
+# information file cut short (its last line is read as it stands, and the
+# doors after it are missing: no doors) or with garbage after its door line
+# (never read); see the table in docs/DAMAGE.md. No window: this runs in the sanitized build too.
 . "$(dirname "$0")/lib.bash"
 RUNNER="$GAME_DIR/tenvials_runner"
 [ -x "$RUNNER" ] || fail "no runner at $RUNNER"
@@ -50,6 +52,11 @@ for file in artwork.dat font.dat sprlst tilelst Levels/level1.dat Levels/level1.
   for how in missing empty truncated flipped oversized garbage; do
     expect=refuses
     [ "$file $how" = "tilelst oversized" ] && expect=plays
+    # Cut in the middle of its messages: the last line is read as it stands
+    # (an editor may write no final line end) and the doors line is lost.
+    [ "$file $how" = "Levels/level1.inf truncated" ] && expect=plays
+    # Level 1's door line is its last (empty: no doors); nothing after it is read.
+    [ "$file $how" = "Levels/level1.inf oversized" ] && expect=plays
     cases+="$file $how $expect"$'\n'
   done
 done
