@@ -12,6 +12,8 @@
 #include "app/main_loop.h"
 #include "base/signals.h"
 #include "base/view.h"
+#include "sound/mute_file.h"
+#include "sound/player.h"
 
 int main()
 {
@@ -26,6 +28,10 @@ int main()
     load_sprites(g.sprite_bank, g.player, g.enemy_kinds, g.tile_table);
     configure_joysticks(g.joystick_map, g.game_font, g.back_buffer, true);
     load_tile_attributes(g.tile_table);
+    // Sound sits on top: the device comes up with the first sound asked for.
+    hand_sound_to_host();
+    host_set_muted(read_mute_file(mute_file_name));
+    set_mute_toggled_hook(remember_mute);
     LOCK_VARIABLE(speed_counter);
     LOCK_FUNCTION(timer_tick);
     // The player starts a new game or continues: the level, lives and score.

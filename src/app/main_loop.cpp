@@ -13,6 +13,7 @@
 #include "base/display_lost.h"
 #include "base/game.h"
 #include "base/view.h"
+#include "sound/catalogue.h"
 
 void timer_tick()
 {
@@ -93,11 +94,17 @@ void reveal_frame(BITMAP* back_buffer)
 void run_frames(game& g)
 {
     player_record& p = g.player;
+    int theme = world_theme(p.level);
     while (p.health > 0) {
         while (speed_counter > 0 && p.health > 0) {
             if (!run_tick(g)) break;
             speed_counter -= 1;
             g.tick_count += 1;
+        }
+        // A door into another level brings that world's music.
+        if (world_theme(p.level) != theme && p.level_done != -1) {
+            theme = world_theme(p.level);
+            host_play_music(theme);
         }
         if (host_close_requested()) exit(0);
         if (p.level_done == -1) break;
@@ -141,6 +148,7 @@ void run_lives(game& g)
         p.weapon = weapon_none;
         draw_world(g);
         reveal_frame(g.back_buffer);
+        host_play_music(world_theme(p.level));
         speed_counter = 0;
         run_frames(g);
         if (p.level_done == -1) next_level(g);

@@ -30,6 +30,7 @@ constexpr int32_t font_char_max = 0x10FFFF;
 // The game font's 95 glyphs take a few kilobytes: 16 MiB is far more than any
 // font the game can draw.
 constexpr size_t font_file_most = 16u << 20;
+constexpr int sample_rate_min = 1000;
 
 namespace {
 
@@ -90,6 +91,23 @@ std::string check_bitmap(byte_reader r)
     return "";
 }
 
+// A sample is int16 bits (negative for stereo), int16 frequency, int32 length
+// in samples, then the samples (16-bit ones little-endian, unsigned).
+std::string check_sample(byte_reader r)
+{
+    if (r.left() < 8) return format_text("its sample header needs 8 bytes, the object has %zu", r.left());
+    int bits = (int16_t)r.u16(), freq = r.u16();
+    uint32_t length = r.u32();
+    if (bits != 8 && bits != 16) return format_text("its sample has %d bits (8 or 16 bit mono samples are played)", bits);
+    if (freq < sample_rate_min) return format_text("its sample plays at %d Hz (at least %d)", freq, sample_rate_min);
+    if (length < 1) return "its sample is empty";
+    uint64_t need = (uint64_t)length * (bits / 8);
+    if (need != r.left())
+        return format_text("its sample of %u %d-bit samples needs %llu bytes, the object has %zu", length, bits,
+                           (unsigned long long)need, r.left());
+    return "";
+}
+
 // Marks the characters one range covers; the font must cover 32..126.
 std::string check_font_range(byte_reader& r, bool covered[])
 {
@@ -145,10 +163,16 @@ std::string check_property(byte_reader& r)
 
 std::string check_object(byte_reader& r, uint32_t type, datafile_use use)
 {
-    uint32_t want = use == datafile_pictures ? (uint32_t)DAT_BITMAP : (uint32_t)DAT_FONT;
-    if (type != want)
-        return format_text("it has type \"%s\"; this file holds only \"%s\" objects", type_text(type).c_str(),
-                           type_text(want).c_str());
+    if (use == datafile_sounds) {
+        if (type != (uint32_t)DAT_SAMPLE && type != (uint32_t)DAT_DATA)
+            return format_text("it has type \"%s\"; this file holds only \"SAMP\" and \"DATA\" objects",
+                               type_text(type).c_str());
+    } else {
+        uint32_t want = use == datafile_pictures ? (uint32_t)DAT_BITMAP : (uint32_t)DAT_FONT;
+        if (type != want)
+            return format_text("it has type \"%s\"; this file holds only \"%s\" objects", type_text(type).c_str(),
+                               type_text(want).c_str());
+    }
     if (r.left() < 8) return "its size fields are cut short";
     int32_t stored = (int32_t)r.u32(), unpacked = (int32_t)r.u32();
     if (unpacked < 0) return "it is packed (the game reads datafiles stored without compression, dat -c0)";
@@ -156,6 +180,7 @@ std::string check_object(byte_reader& r, uint32_t type, datafile_use use)
     if ((size_t)stored > r.left()) return format_text("it says it holds %d bytes, %zu are left", stored, r.left());
     byte_reader body{ r.b, r.at, r.at + (size_t)stored };
     r.at += (size_t)stored;
+    if (use == datafile_sounds) return type == (uint32_t)DAT_SAMPLE ? check_sample(body) : "";
     return use == datafile_pictures ? check_bitmap(body) : check_font(body);
 }
 
@@ -306,6 +331,25 @@ std::string check_datafile(std::string_view bytes, const std::string& file_name,
     }
     if (r.left() != 0) return format_text("%s is damaged: %zu stray bytes after its last object", f, r.left());
     return "";
+}
+
+std::vector<datafile_entry> datafile_entries(std::string_view bytes)
+{
+    std::vector<datafile_entry> out;
+    byte_reader r{ bytes, 8, bytes.size() };
+    uint32_t count = r.u32();
+    for (uint32_t i = 0; i < count; i++) {
+        datafile_entry e;
+        e.name = read_properties(r);
+        r.at -= 4;   // read_properties took the object's type
+        e.type = r.u32();
+        e.size = (size_t)r.u32();
+        r.u32();
+        e.at = r.at;
+        r.at += e.size;
+        out.push_back(e);
+    }
+    return out;
 }
 
 std::string check_game_font(FONT* f, const std::string& file_name)

@@ -14,15 +14,27 @@ constexpr int game_font_height = 13;
 constexpr int game_font_first_char = 32;
 constexpr int game_font_last_char = 126;
 
-// What the datafile must hold: only bitmaps (the artwork), or only fonts
-// (at least one, mono, glyphs 32..126 of the game font's height).
-enum datafile_use { datafile_pictures, datafile_font };
+// What the datafile must hold: only bitmaps (the artwork), only fonts (at
+// least one, mono, glyphs 32..126 of the game font's height), or samples and
+// data objects (the sounds: 8- or 16-bit mono samples, the music's note data).
+enum datafile_use { datafile_pictures, datafile_font, datafile_sounds };
 
 // Checks the layout: the "slh." magic of an unpacked file, the "ALL." magic,
 // the object count, every property chunk, every object's type and sizes
 // against the bytes that remain, bitmap depths and dimensions, font ranges
 // and glyphs. Answers "" or a message naming file_name and what is wrong.
 std::string check_datafile(std::string_view bytes, const std::string& file_name, datafile_use use);
+
+// One object of a checked datafile: its name (NAME property, "" if none),
+// type, and where its data lies in the file's bytes.
+struct datafile_entry {
+    std::string name;
+    uint32_t type;
+    size_t at, size;
+};
+
+// The objects of a datafile check_datafile passed, in file order.
+std::vector<datafile_entry> datafile_entries(std::string_view bytes);
 
 // Checks a font Allegro loaded: mono, every glyph 32..126 present and of the
 // game font's height. "" or a message naming file_name.

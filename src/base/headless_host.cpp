@@ -36,7 +36,8 @@ static void apply_script()
         if (k.scancode < 0 || k.scancode >= KEY_MAX || h.now_ms < k.at_ms) continue;
         if (!k.delivered) {
             k.delivered = true;
-            h.buffer.push_back(k.scancode << 8);
+            // M mutes; it never enters the key buffer (base/host.h).
+            if (k.scancode != KEY_M) h.buffer.push_back(k.scancode << 8);
         }
         if (h.now_ms < k.at_ms + k.hold_ms) key[k.scancode] = 1;
     }
@@ -116,10 +117,37 @@ static bool headless_close_requested()
 // The joysticks are what the test writes into num_joysticks and joy[].
 static void headless_install_joystick() {}
 
+static void log_sound(sound_call call, int id)
+{
+    headless_host& h = *installed;
+    h.sounds.push_back({ h.tick ? *h.tick : -1, h.now_ms, call, id });
+}
+
+static void headless_play_effect(int effect)
+{
+    log_sound(sound_call::effect, effect);
+}
+
+static void headless_play_music(int theme)
+{
+    log_sound(sound_call::music, theme);
+}
+
+static void headless_pause_music(bool paused)
+{
+    log_sound(paused ? sound_call::pause_music : sound_call::resume_music, -1);
+}
+
+static void headless_set_muted(bool muted)
+{
+    log_sound(muted ? sound_call::mute : sound_call::unmute, -1);
+}
+
 static const host_ops headless_ops = {
     headless_screen_bitmap, headless_present, headless_rest,         headless_poll_keyboard,
     headless_poll_joystick, headless_keypressed, headless_readkey, headless_clear_keybuf,
-    headless_close_requested, headless_install_joystick,
+    headless_close_requested, headless_install_joystick, headless_play_effect, headless_play_music,
+    headless_pause_music,     headless_set_muted,
 };
 
 void install_headless_host(headless_host& h)

@@ -19,6 +19,16 @@ struct scripted_key {
     bool delivered;
 };
 
+// A sound the game asked for, logged with the game tick and the virtual time
+// it was asked for at (tick is -1 when no tick counter was given).
+enum class sound_call : int8_t { effect, music, pause_music, resume_music, mute, unmute };
+struct logged_sound {
+    int32_t tick;
+    int64_t at_ms;
+    sound_call call;
+    int id;           // the effect or the theme (sound/catalogue.h); -1 otherwise
+};
+
 struct headless_host {
     BITMAP* screen = nullptr;        // what a player would see; made by install
     int64_t now_ms = 0;
@@ -40,6 +50,10 @@ struct headless_host {
     // the buttons in joy[] at given moments.
     std::function<void(headless_host&)> on_joystick_poll;
     int64_t calls_at_this_ms = 0;
+    // Every sound asked for, in order; the ticks are read from *tick (the
+    // game's tick_count) when it is set.
+    std::vector<logged_sound> sounds;
+    const int32_t* tick = nullptr;
 };
 
 // Makes h the current host; its screen is a 640 x 480 memory bitmap.

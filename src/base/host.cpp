@@ -39,6 +39,13 @@ void release_tick_timer()
     if (--tick_timer_holds == 0 && tick_timer) install_int_ex(tick_timer, BPS_TO_TIMER(ticks_per_second));
 }
 
+static allegro_sound_ops allegro_sound = {};
+
+void set_allegro_sound(const allegro_sound_ops& ops)
+{
+    allegro_sound = ops;
+}
+
 static BITMAP* allegro_screen_bitmap()
 {
     return screen;
@@ -49,8 +56,20 @@ static void allegro_present(BITMAP* source)
     blit(source, screen, 0, 0, 0, 0, view_w(), view_h());
 }
 
+// M is the mute key, never a key to answer a prompt with: it is dropped
+// before it reaches the key buffer.
+static int keep_mute_key_out(int k)
+{
+    return (k >> 8) == KEY_M ? 0 : k;
+}
+END_OF_FUNCTION(keep_mute_key_out)
+
 static void allegro_poll_keyboard()
 {
+    if (keyboard_callback != keep_mute_key_out) {
+        LOCK_FUNCTION(keep_mute_key_out);
+        keyboard_callback = keep_mute_key_out;
+    }
     // Polling also puts the keyboard into polled mode, so key[] holds still
     // between two polls.
     poll_keyboard();
@@ -78,9 +97,42 @@ static void allegro_clear_keybuf()
     if (keyboard_driver) clear_keybuf();
 }
 
+// A rest is cut into slices no longer than this, and the music stream is fed
+// before each: a second's wait never lets it run dry.
+constexpr int rest_slice_ms = 20;
+
 static void allegro_rest(int ms)
 {
-    rest(ms < 0 ? 0u : (unsigned)ms);
+    if (!allegro_sound.feed) {
+        rest(ms < 0 ? 0u : (unsigned)ms);
+        return;
+    }
+    do {
+        allegro_sound.feed();
+        int slice = ms < rest_slice_ms ? ms : rest_slice_ms;
+        rest(slice < 0 ? 0u : (unsigned)slice);
+        ms -= slice;
+    } while (ms > 0);
+}
+
+static void allegro_play_effect(int effect)
+{
+    if (allegro_sound.play_effect) allegro_sound.play_effect(effect);
+}
+
+static void allegro_play_music(int theme)
+{
+    if (allegro_sound.play_music) allegro_sound.play_music(theme);
+}
+
+static void allegro_pause_music(bool paused)
+{
+    if (allegro_sound.pause_music) allegro_sound.pause_music(paused);
+}
+
+static void allegro_set_muted(bool muted)
+{
+    if (allegro_sound.set_muted) allegro_sound.set_muted(muted);
 }
 
 static bool allegro_close_requested()
@@ -97,7 +149,8 @@ static void allegro_install_joystick()
 static const host_ops allegro_ops = {
     allegro_screen_bitmap, allegro_present,        allegro_rest,           allegro_poll_keyboard,
     allegro_poll_joystick, allegro_keypressed,     allegro_readkey,        allegro_clear_keybuf,
-    allegro_close_requested, allegro_install_joystick,
+    allegro_close_requested, allegro_install_joystick, allegro_play_effect, allegro_play_music,
+    allegro_pause_music,     allegro_set_muted,
 };
 
 static host_ops active = allegro_ops;
@@ -120,7 +173,33 @@ const host_ops& allegro_host()
 BITMAP* host_screen() { return active.screen_bitmap(); }
 void host_present(BITMAP* source) { active.present(source); }
 void host_rest(int ms) { active.rest(ms); }
-void host_poll_keyboard() { active.poll_keyboard(); }
+static bool muted = false;
+static bool mute_key_down = false;
+static void (*mute_toggled)(bool) = nullptr;
+
+void host_poll_keyboard()
+{
+    active.poll_keyboard();
+    bool down = key[KEY_M] != 0;
+    if (down && !mute_key_down) {
+        host_set_muted(!muted);
+        if (mute_toggled) mute_toggled(muted);
+    }
+    mute_key_down = down;
+}
+
+bool host_muted() { return muted; }
+
+void host_set_muted(bool m)
+{
+    muted = m;
+    active.set_muted(m);
+}
+
+void set_mute_toggled_hook(void (*hook)(bool)) { mute_toggled = hook; }
+void host_play_effect(int effect) { active.play_effect(effect); }
+void host_play_music(int theme) { active.play_music(theme); }
+void host_pause_music(bool paused) { active.pause_music(paused); }
 void host_poll_joystick() { active.poll_joystick(); }
 bool host_keypressed() { return active.keypressed() != 0; }
 int host_readkey() { return active.readkey(); }

@@ -25,6 +25,12 @@ struct host_ops {
     void (*clear_keybuf)();
     bool (*close_requested)();        // the window's close button was pressed
     void (*install_joystick)();       // finds the joysticks: num_joysticks, joy[]
+    // Sound (sound/catalogue.h numbers the effects and themes). The Allegro
+    // host plays them; the headless host logs each one with its moment.
+    void (*play_effect)(int effect);
+    void (*play_music)(int theme);    // -1: no music
+    void (*pause_music)(bool paused);
+    void (*set_muted)(bool muted);
 };
 
 // The host every call below goes to; the Allegro host until another is set.
@@ -42,6 +48,30 @@ int host_readkey();
 void host_clear_keybuf();
 bool host_close_requested();
 void host_install_joystick();
+void host_play_effect(int effect);
+void host_play_music(int theme);
+void host_pause_music(bool paused);
+
+// M mutes and unmutes every sound, wherever the game reads the keyboard:
+// host_poll_keyboard turns each press of M into a toggle (and M never enters
+// the key buffer, so it never answers a "press a key"). Each toggle is told
+// to the hook (the game remembers it in the player's folder).
+bool host_muted();
+void host_set_muted(bool muted);
+void set_mute_toggled_hook(void (*hook)(bool muted));
+
+// The Allegro host's sound: the game hands it its player at start-up
+// (sound/player.h); until then, and in the tools, the Allegro host is silent.
+// feed is called between the slices of every rest, so the music stream is
+// kept full during waits as in play.
+struct allegro_sound_ops {
+    void (*play_effect)(int effect);
+    void (*play_music)(int theme);
+    void (*pause_music)(bool paused);
+    void (*set_muted)(bool muted);
+    void (*feed)();
+};
+void set_allegro_sound(const allegro_sound_ops& ops);
 
 // One check of a loop that waits for the player (a key, a release, a
 // button): the window's close button ends the game with exit code 0;

@@ -3,6 +3,7 @@
 #include "level/doors.h"
 #include "panel/panel.h"
 #include "render/world.h"
+#include "sound/catalogue.h"
 #include "base/game.h"
 #include "app/main_loop.h"
 
@@ -25,6 +26,8 @@ void death_sequence(game& g)
 {
     player_record& p = g.player;
     p.shown_health = 0;
+    host_play_music(music_none);
+    host_play_effect(effect_death);
     redraw_panel(g, panel_life_bar);
     present_frame(g.back_buffer, host_screen());
     if (p.row < g.level_map.height) {

@@ -6,6 +6,7 @@
 #include "level/doors.h"
 #include "save/progress.h"
 #include "screens/text.h"
+#include "sound/catalogue.h"
 #include "app/main_loop.h"
 #include "base/view.h"
 
@@ -33,6 +34,7 @@ static void show_picture(BITMAP* back_buffer, const char* name)
 void ending_sequence(BITMAP* back_buffer, FONT* game_font)
 {
     show_picture(back_buffer, "end_small.bmp");
+    host_play_music(music_ending);
     empty_progress_file();
     int width = view_w() * 2 / 3;
     show_text_centered(back_buffer, game_font, width, true, true, ending_paragraph);
@@ -56,6 +58,8 @@ void game_over(BITMAP* back_buffer, FONT* game_font)
 {
     const std::string text = "Game Over!";
     int width = measure_run(text, 0, game_font, '\0') + short_message_padding;
+    host_play_music(music_none);
+    host_play_effect(effect_game_over);
     show_text_centered(back_buffer, game_font, width, false, false, text);
     host_clear_keybuf();
     for (int waited = 0; waited < game_over_ms; waited += player_wait_check_ms) {

@@ -6,6 +6,7 @@
 
 #include "save/progress.h"
 #include "screens/text.h"
+#include "sound/catalogue.h"
 #include "base/alerts.h"
 #include "base/game.h"
 #include "app/main_loop.h"
@@ -37,6 +38,8 @@ void level_complete(game& g)
     p.level_done = -1;
     p.score_at_level_start = p.score - p.score_at_level_start;   // now the points of this level
     std::string text = level_summary_text(p.kills, p.score_at_level_start, g);
+    host_play_effect(effect_level_complete);
+    host_play_music(music_summary);
     show_text_centered(g.back_buffer, g.game_font, view_w() / 2, true, true, text);
     dissolve_screen();
     clear_bitmap(host_screen());

@@ -6,6 +6,7 @@
 #include "level/doors.h"
 #include "save/progress.h"
 #include "screens/text.h"
+#include "sound/catalogue.h"
 #include "base/alerts.h"
 #include "base/host.h"
 #include "app/main_loop.h"
@@ -105,12 +106,21 @@ bool title_menu(BITMAP* back_buffer, FONT* game_font, player_record& player,
     }
     int selection = menu_new_game;
     player.level = -1;
+    bool music_asked = false;
     while (player.level == -1) {
         draw_menu(back_buffer, menu, pointer, selection);
+        // The menu's first picture is up before the sound device is woken.
+        if (!music_asked) host_play_music(music_title);
+        music_asked = true;
         menu_action a = next_menu_press(map);
+        int before = selection;
         if (a == menu_up) selection = move_pointer(selection, -1, can_continue);
         else if (a == menu_down) selection = move_pointer(selection, +1, can_continue);
-        else choose(selection, saved, back_buffer, game_font, player);
+        if (selection != before) host_play_effect(effect_menu_move);
+        if (a == menu_select) {
+            host_play_effect(effect_menu_choose);
+            choose(selection, saved, back_buffer, game_font, player);
+        }
     }
     wave_wipe(back_buffer, wipe_delay_ms, wipe_band);
     destroy_rle_sprite(pointer);

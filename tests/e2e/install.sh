@@ -7,7 +7,7 @@
 BUILD_DIR=$(dirname "$GAME_DIR")
 PREFIX="$WORK/prefix"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || fail "install failed: $(tail -3 "$WORK/install.log")"
-for f in bin/tenvials libexec/tenvials/tenvials share/tenvials/artwork.dat share/tenvials/font.dat \
+for f in bin/tenvials libexec/tenvials/tenvials share/tenvials/artwork.dat share/tenvials/font.dat share/tenvials/sound.dat \
          share/tenvials/sprlst share/tenvials/tilelst share/tenvials/Levels/level1.dat \
          share/tenvials/Levels/level1.inf share/applications/tenvials.desktop \
          share/icons/hicolor/48x48/apps/tenvials.png; do

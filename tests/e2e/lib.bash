@@ -29,7 +29,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Copies the run folder (binary and data) into the scratch folder.
 prepare_run_folder() {
   cp -r "$GAME_DIR"/tenvials "$GAME_DIR"/artwork.dat "$GAME_DIR"/font.dat "$GAME_DIR"/sprlst \
-        "$GAME_DIR"/tilelst "$GAME_DIR"/Levels "$WORK"/
+        "$GAME_DIR"/tilelst "$GAME_DIR"/sound.dat "$GAME_DIR"/Levels "$WORK"/
 }
 
 # Xvfb picks a free display itself and writes its number to fd 3: choosing

@@ -47,7 +47,8 @@ for round in $(seq "$rounds"); do
   if [ "$code" = timeout ]; then kill -9 "$GAME_PID"; wait "$GAME_PID"; GAME_PID=; fi
   check() { [ "${SIGNAL_TALLY_ONLY:-0}" = 1 ] || fail "$@"; }
   [ "$code" = timeout ] && check "round $round ($phase, SIG$sig, $disposition): the game did not end within 5 s"
-  line=$(tr '\n' '|' < "$WORK/stderr.log")
+  # Without a sound device the game says so once, then plays silent.
+  line=$(grep -v '^Ten Vials: playing without sound: ' "$WORK/stderr.log" | tr '\n' '|')
   echo "exit $code" >> "$WORK-codes"
   echo "$line" >> "$WORK-lines"
   want=$((128 + ${numbers[$pick]}))

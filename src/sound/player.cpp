@@ -1,0 +1,179 @@
+#include "sound/player.h"
+
+#include <alsa/asoundlib.h>
+#include <allegro.h>
+
+#include <cstdio>
+#include <string>
+
+#include "base/host.h"
+#include "sound/bank.h"
+#include "sound/score.h"
+
+// The stream is fed in buffers of this many samples (186 ms): far longer than
+// the longest stretch between two rests (a level load, a checkpoint's save),
+// so the music never runs dry, and short enough that pausing is heard at once.
+constexpr int stream_buffer_samples = 4096;
+constexpr int music_volume = 170;      // of 255: the effects sit on top
+constexpr int effect_volume = 255;
+constexpr int centre_pan = 128;
+constexpr int normal_pitch = 1000;
+
+namespace {
+
+enum device_state { device_untried, device_ready, device_silent };
+
+struct player_state {
+    device_state state = device_untried;
+    const char* bank_path = "sound.dat";
+    sound_bank bank;
+    AUDIOSTREAM* stream = nullptr;
+    music_synth synth;
+    music_theme theme = music_none;
+    bool paused = false;
+    bool muted = false;
+    int16_t scratch[stream_buffer_samples];
+};
+
+player_state& player()
+{
+    static player_state p;
+    return p;
+}
+
+// ALSA prints its own lines for a missing card; the game says it once, itself.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+void go_silent(player_state& p, const std::string& why)
+{
+    p.state = device_silent;
+    std::fprintf(stderr, "Ten Vials: playing without sound: %s\n", why.c_str());
+}
+
+bool music_heard(const player_state& p)
+{
+    return !p.paused && !p.muted && p.theme != music_none;
+}
+
+void apply_music_volume(player_state& p)
+{
+    if (p.stream) voice_set_volume(p.stream->voice, music_heard(p) ? music_volume : 0);
+}
+
+void bring_up(player_state& p)
+{
+    p.state = device_silent;
+    std::string err = load_sound_bank(p.bank_path, p.bank);
+    if (!err.empty()) {
+        go_silent(p, err);
+        return;
+    }
+    snd_lib_error_set_handler(quiet_alsa);
+    // Every sound is mono at one rate: the mixer runs at it too. An override
+    // is never written back to a config file (set_config_int would leave an
+    // allegro.cfg in the game's folder at exit).
+    static const char mixer_rate[] = "[sound]\nsound_freq = 22050\n";
+    static_assert(sound_rate == 22050);
+    override_config_data(mixer_rate, (int)sizeof mixer_rate - 1);
+    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0 || !digi_driver || digi_driver->id == DIGI_NONE) {
+        std::string why = allegro_error[0] ? allegro_error : "no sound device was found";
+        remove_sound();
+        go_silent(p, "no sound device (" + why + ")");
+        return;
+    }
+    p.stream = play_audio_stream(stream_buffer_samples, 16, FALSE, sound_rate, 0, centre_pan);
+    if (!p.stream) {
+        remove_sound();
+        go_silent(p, "the sound device would not play a stream");
+        return;
+    }
+    p.state = device_ready;
+    apply_music_volume(p);
+    feed_music();
+}
+
+bool ready()
+{
+    player_state& p = player();
+    if (p.state == device_untried) bring_up(p);
+    return p.state == device_ready;
+}
+
+}  // namespace
+
+void set_sound_bank_path(const char* path)
+{
+    player().bank_path = path;
+}
+
+void play_effect(sound_effect e)
+{
+    if (e < 0 || e >= effect_count || !ready()) return;
+    player_state& p = player();
+    if (p.muted) return;
+    play_sample(&p.bank.effects[e], effect_volume, centre_pan, normal_pitch, 0);
+}
+
+void play_music(music_theme t)
+{
+    player_state& p = player();
+    if (t == p.theme && !p.synth.finished) return;
+    p.theme = t >= 0 && t < music_count ? t : music_none;
+    if (!ready()) return;
+    music_start(p.synth, p.theme == music_none ? nullptr : &p.bank.themes[p.theme]);
+    apply_music_volume(p);
+}
+
+void pause_music(bool paused)
+{
+    player_state& p = player();
+    p.paused = paused;
+    if (p.state == device_ready) apply_music_volume(p);
+}
+
+void set_sound_muted(bool muted)
+{
+    player_state& p = player();
+    p.muted = muted;
+    if (p.state != device_ready) return;
+    apply_music_volume(p);
+    if (muted)
+        for (SAMPLE& s : p.bank.effects) stop_sample(&s);
+}
+
+void feed_music()
+{
+    player_state& p = player();
+    if (p.state != device_ready) return;
+    while (void* buffer = get_audio_stream_buffer(p.stream)) {
+        uint16_t* out = (uint16_t*)buffer;
+        // Paused, the music holds its place; muted, it goes on unheard.
+        if (p.paused || p.theme == music_none) {
+            for (int i = 0; i < stream_buffer_samples; i++) out[i] = 0x8000;
+        } else {
+            music_render(p.synth, p.scratch, stream_buffer_samples);
+            for (int i = 0; i < stream_buffer_samples; i++) out[i] = (uint16_t)(p.scratch[i] ^ 0x8000);
+        }
+        free_audio_stream_buffer(p.stream);
+    }
+}
+
+static void effect_by_number(int e)
+{
+    play_effect((sound_effect)e);
+}
+
+static void music_by_number(int t)
+{
+    play_music((music_theme)t);
+}
+
+void hand_sound_to_host()
+{
+    set_allegro_sound({ effect_by_number, music_by_number, pause_music, set_sound_muted, feed_music });
+}
+
+bool sound_device_ready()
+{
+    return player().state == device_ready;
+}
