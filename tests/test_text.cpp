@@ -317,6 +317,38 @@ TEST(Text, TheRegisteredJoysticksJumpFireOrCartwheelButtonClosesABox)
     joy[0].button[control_fire].b = 0;
 }
 
+TEST(Text, TheJumpFireAndCartwheelKeysCloseABoxAndAreLetGoBeforePlayGoesOn)
+{
+    // The box (200 ms to open, 200 to close) waits; the key comes at 400 and
+    // is held 600 ms: the box closes at once and returns once it is let go,
+    // so the press does not jump, fire or cartwheel as well. The jump and
+    // fire keys are modifiers and never reach the key buffer.
+    for (int k : { KEY_LCONTROL, KEY_ALT, KEY_SPACE }) {
+        SCOPED_TRACE(k);
+        text_bench b;
+        script_key(b.host, 400, k, 600);
+        int64_t closed_at = -1;
+        b.host.on_idle = [&](headless_host& h) {
+            if (closed_at < 0 && h.now_ms > 400) closed_at = h.now_ms;
+        };
+        BITMAP* drawn = create_bitmap(640, 480);
+        blit(b.page, drawn, 0, 0, 0, 0, 640, 480);
+        show_text_box(drawn, b.f, 10, 10, 100, true, false, "Hello");
+        EXPECT_GE(b.host.now_ms, 1000) << "returned only when the key was let go";
+        EXPECT_LT(b.host.now_ms, 1020);
+        EXPECT_EQ(first_difference(b.host.screen, b.page), "") << "the box was shut while the key was held";
+        EXPECT_EQ(b.host.buffer.size(), k == KEY_SPACE ? 1u : 0u);
+        destroy_bitmap(drawn);
+    }
+    // An Enter that closes the box while the jump key is still held from
+    // before (the jump that bumped the block) does not wait for that key.
+    text_bench b;
+    script_key(b.host, 0, KEY_LCONTROL, 5000);
+    script_key(b.host, 400, KEY_ENTER, 50);
+    show_text_box(b.page, b.f, 10, 10, 100, true, false, "Hello");
+    EXPECT_LT(b.host.now_ms, 700);
+}
+
 TEST(Text, TheCloseButtonEndsAWaitingBoxWithExitCode0)
 {
     text_bench b;

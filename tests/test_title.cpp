@@ -48,14 +48,16 @@ struct menu_run {
         host.limit_ms = 60 * 1000;
         // The menu polls the keys right after presenting each of its frames;
         // so does the how-to-play box while it opens, and every frame of it
-        // darkens the box's middle.
+        // darkens the middle of one of its two pages.
         BITMAP* picture = load_artwork("title_menu_small.bmp", 0);
-        int box_x = 185 + 260 / 2, box_y = 292 + measure_text_height(g->game_font, 260, how_to_play_text) / 2;
-        host.on_poll = [this, picture, box_x, box_y](headless_host& h) {
+        int box_x = 185 + 260 / 2, box_y = 292 + measure_text_height(g->game_font, 260, how_to_play_text) / 2,
+            more_y = 292 + measure_text_height(g->game_font, 260, how_to_play_more_text) / 2;
+        host.on_poll = [this, picture, box_x, box_y, more_y](headless_host& h) {
             if (h.frames_presented == frames_seen) return;
             frames_seen = h.frames_presented;
-            if (getpixel(h.screen, box_x, box_y) == getpixel(picture, box_x, box_y))
-                pointer.push_back(pointer_on_screen(h.screen));
+            bool menu = true;
+            for (int y : { box_y, more_y }) menu = menu && getpixel(h.screen, box_x, y) == getpixel(picture, box_x, y);
+            if (menu) pointer.push_back(pointer_on_screen(h.screen));
         };
         // Only the how-to-play box waits on the key buffer: ESC closes it a
         // moment after it is complete.
@@ -134,14 +136,15 @@ TEST(Title, EnterHeldWhenTheMenuAppearsDoesNothingUntilPressedAgain)
     EXPECT_EQ(m.g->player.level, 4) << "the held Enter did not start a new game";
 }
 
-TEST(Title, HowToPlayOpensABoxAndTheMenuComesBackWhenItCloses)
+TEST(Title, HowToPlayOpensItsTwoPagesAndTheMenuComesBackWhenTheyClose)
 {
     menu_run m(no_file);
     m.press({ KEY_DOWN, KEY_ENTER });
-    m.press({ KEY_UP, KEY_ENTER }, 10000);
+    m.press({ KEY_UP, KEY_ENTER }, 15000);
     ASSERT_TRUE(m.run());
-    EXPECT_EQ(m.boxes, 1);
-    EXPECT_EQ(m.pointer, (std::vector<int>{ 1, 3, 3, 1 })) << "the menu is drawn again after the box";
+    EXPECT_EQ(m.boxes, 2) << "the page of the game's keys, then the page of the rest";
+    // The menu shows as each page closes and when it is redrawn after them.
+    EXPECT_EQ(m.pointer, (std::vector<int>{ 1, 3, 3, 3, 3, 1 })) << "the menu is drawn again after the boxes";
     EXPECT_EQ(m.g->player.level, 1);
 }
 

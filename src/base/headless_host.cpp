@@ -24,7 +24,8 @@ static void count_call()
 }
 
 // key[] follows the script for every scancode the script names; the others
-// are left as the caller set them.
+// are left as the caller set them. As on a real keyboard, the modifiers
+// (Shift, Control, Alt and the like) never reach the key buffer.
 static void apply_script()
 {
     headless_host& h = *installed;
@@ -36,8 +37,9 @@ static void apply_script()
         if (k.scancode < 0 || k.scancode >= KEY_MAX || h.now_ms < k.at_ms) continue;
         if (!k.delivered) {
             k.delivered = true;
-            // M mutes; it never enters the key buffer (base/host.h).
-            if (k.scancode != KEY_M) h.buffer.push_back(k.scancode << 8);
+            // M mutes; it never enters the key buffer (base/host.h), nor do
+            // the modifiers.
+            if (k.scancode != KEY_M && k.scancode < KEY_MODIFIERS) h.buffer.push_back(k.scancode << 8);
         }
         if (h.now_ms < k.at_ms + k.hold_ms) key[k.scancode] = 1;
     }

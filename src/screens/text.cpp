@@ -199,10 +199,23 @@ static bool fresh_key_down(held_keys& h)
     return fresh;
 }
 
-// Waits for a key (left in the buffer) or the jump, fire or cartwheel button.
-// While keys held from before are still down, only a fresh key counts and
-// the held keys' repeats are dropped from the buffer.
-static void wait_for_dismissal()
+// The jump, fire and cartwheel keys close a box as their joystick buttons do
+// (the jump and fire keys are modifiers, which never reach the key buffer).
+static const int action_keys[] = { KEY_LCONTROL, KEY_ALT, KEY_SPACE };
+constexpr int action_key_count = sizeof action_keys / sizeof action_keys[0];
+
+// The action keys that closed a box: let go before play goes on, so that the
+// press that closed it does not jump, fire or cartwheel as well.
+struct closing_keys {
+    bool down[action_key_count];
+};
+
+// Waits for a key (left in the buffer), the jump, fire or cartwheel key, or
+// the jump, fire or cartwheel button. While keys held from before are still
+// down, only a fresh key counts and the held keys' repeats are dropped from
+// the buffer. Answers the action keys down at the close that were not held
+// from before.
+static closing_keys wait_for_dismissal()
 {
     held_keys held;
     note_held_keys(held);
@@ -210,13 +223,32 @@ static void wait_for_dismissal()
     for (;;) {
         host_poll_keyboard();
         bool pressed = host_keypressed();
+        bool action = false;
+        for (int k : action_keys) action = action || key[k];
+        bool closed = false;
         if (held.any) {
-            if (fresh_key_down(held)) return;
-            host_clear_keybuf();
-        } else if (pressed) {
-            return;
+            closed = fresh_key_down(held);
+            if (!closed) host_clear_keybuf();
+        } else {
+            closed = pressed || action;
         }
-        if (text_joystick_registered && joystick_input(text_joystick, control_any_action)) return;
+        if (!closed && text_joystick_registered && joystick_input(text_joystick, control_any_action)) closed = true;
+        if (closed) {
+            closing_keys c;
+            for (int i = 0; i < action_key_count; i++) c.down[i] = key[action_keys[i]] && !held.down[action_keys[i]];
+            return c;
+        }
+        rest_while_waiting(player_wait_check_ms);
+    }
+}
+
+static void wait_for_release(const closing_keys& c)
+{
+    for (;;) {
+        host_poll_keyboard();
+        bool down = false;
+        for (int i = 0; i < action_key_count; i++) down = down || (c.down[i] && key[action_keys[i]]);
+        if (!down) return;
         rest_while_waiting(player_wait_check_ms);
     }
 }
@@ -291,8 +323,9 @@ void show_text_box(BITMAP* destination, FONT* f, int x, int y, int width, bool a
     lay_out_text(b, f, typewriter, text);
     if (!typewriter) present_frame(destination, host_screen());
     if (animate) {
-        wait_for_dismissal();
+        closing_keys closing = wait_for_dismissal();
         close_box(b);
+        wait_for_release(closing);
     }
     destroy_bitmap(saved);
 }

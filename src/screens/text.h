@@ -31,8 +31,10 @@ constexpr int text_box_darkening = 70;
 void register_text_joystick(const joystick_binding map[joystick_binding_count]);
 
 // Draws the box with its top-left corner at (x, y) on destination and shows
-// it. With animate the box opens, waits for a key or button, closes and puts
-// back what was beneath (the key stays in the key buffer); without it the
+// it. With animate the box opens, waits for a key (the jump, fire and
+// cartwheel keys too) or button, closes and puts back what was beneath (the
+// key stays in the key buffer; a jump, fire or cartwheel key that closed it
+// is let go before the call returns, so it does not act again); without it the
 // box is left drawn and the call returns at once. With typewriter each glyph
 // is shown as it is drawn, 13 ms apart.
 void show_text_box(BITMAP* destination, FONT* f, int x, int y, int width, bool animate, bool typewriter,

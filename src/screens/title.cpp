@@ -15,6 +15,13 @@ const char* const how_to_play_text =
     "|<How to play:<~~<LEFT ARROW<:\\Move left~<RIGHT ARROW<:\\Move right~<UP ARROW<:\\Enter door~"
     "<CTRL<:\\Jump~<ALT<:\\Fire~<SPACEBAR<:\\Cartwheel~<ESC<:\\Quit";
 
+// The second page, shown when the first is closed: the controls the first
+// leaves out.
+const char* const how_to_play_more_text =
+    "|<And also:<~~<DOWN ARROW<:\\Climb, swim down~<UP ARROW<:\\Climb, swim up~<P<:\\Pause~"
+    "<SPACEBAR<:\\Cartwheel on the run~<ALT<, bombs:\\Throw a bomb~<ALT<, gun:\\Shoot ahead~"
+    "<ALT<, spear:\\Throw the spear~|Any key or <CTRL< closes a box.";
+
 static const int how_to_play_x = 185;
 static const int how_to_play_y = 292;
 static const int how_to_play_width = 260;
@@ -84,6 +91,8 @@ static void choose(int selection, const progress_record& saved, BITMAP* back_buf
     case menu_how_to_play:
         show_text_box(back_buffer, game_font, how_to_play_x, how_to_play_y, how_to_play_width, true, true,
                       how_to_play_text);
+        show_text_box(back_buffer, game_font, how_to_play_x, how_to_play_y, how_to_play_width, true, true,
+                      how_to_play_more_text);
         break;
     case menu_quit:
         exit(0);

@@ -21,6 +21,7 @@ constexpr int menu_pointer_x = 97;
 int menu_pointer_y(int selection);
 
 extern const char* const how_to_play_text;
+extern const char* const how_to_play_more_text;
 
 // Runs the menu until the player starts a new game (level 1, five lives, no
 // points) or continues from the progress file (its level, lives and score),
