@@ -557,6 +557,12 @@ TEST(CellStep, CollectingItems)
         EXPECT_EQ(g->level_map.rows[2][4],
                   c.consumed ? g->tile_table.roles.empty_space : sprite_index(c.picture));
     }
+    // A count of keys at the top of an int stays there.
+    auto g = hero_game(blank(6, 4), 0, 0, 0.0, 0.0);
+    g->player.keys = INT32_MAX;
+    g->level_map.rows[2][4] = sprite_index("key.bmp");
+    collect_cell(4, 2, *g);
+    EXPECT_EQ(g->player.keys, INT32_MAX);
 }
 
 TEST(CellStep, AirBubbleRefillsAndReleasesBubbles)

@@ -189,6 +189,10 @@ TEST(Doors, ALockedDoorCostsAKeyAndStaysUnlocked)
     EXPECT_EQ(p.facing, facing_back) << "no key: he keeps facing the door";
     EXPECT_EQ(p.col, 3);
     EXPECT_EQ(run.host.frames_presented, 0);
+    p.keys = -1;   // none to give: it stays locked
+    use_door(g);
+    EXPECT_EQ(run.cell(3, 12), locked);
+    EXPECT_EQ(p.keys, -1);
 
     p.keys = 2;
     use_door(g);
@@ -261,6 +265,11 @@ TEST(Doors, ADoorThatDoesNotFitItsMapIsNeverUsed)
     } cases[] = {
         { "target past the right edge", "", 0, 0, { 3, 12, 0, 24, 12 } },
         { "target below the map", "", 0, 0, { 3, 12, 0, 5, 16 } },
+        // In solid ground the hero was pushed out sideways cell after cell,
+        // through the rock beside the map and out of the level for good.
+        { "target in the ground", "", 0, 0, { 3, 12, 0, 5, 14 } },
+        { "target on the last row, in the ground", "", 0, 0, { 3, 12, 0, 23, 15 } },
+        { "target with the ground where his feet go", "", 0, 0, { 3, 12, 0, 5, 13 } },
         { "negative target (\"Invalid door!\")", "", 0, 0, { 3, 12, 0, -1, 12 } },
         { "negative level", "", 0, 0, { 3, 12, -2, 5, 12 } },
         { "level 11", "", 0, 0, { 3, 12, 11, 5, 12 } },
@@ -291,19 +300,26 @@ TEST(Doors, ADoorThatDoesNotFitItsMapIsNeverUsed)
     }
 }
 
-TEST(Doors, ATargetOutsideTheOtherLevelsMapLeavesTheHeroOnItsStart)
+TEST(Doors, ATargetWhereTheHeroDoesNotFitInTheOtherLevelLeavesHimOnItsStart)
 {
     scratch_folder folder;
     folder.copy_level(1, 3);
-    door_run run;
-    game& g = *run.g;
-    run.add_door({ 3, 12, 3, 100000, 5 });
-    run.push_up_twice();
-    checkpoint_record c;
-    ASSERT_TRUE(parse_checkpoint(file_bytes(checkpoint_file), c));
-    EXPECT_EQ(g.player.level, 3);
-    EXPECT_EQ(g.player.col, c.col);
-    EXPECT_EQ(g.player.row, c.row);
+    // Level 1 is 178 x 21, its ground from row 17 down at its left end.
+    for (std::pair<int, int> target :
+         { std::pair{ 100000, 5 }, std::pair{ 2, 17 }, std::pair{ 4, 16 }, std::pair{ 40, 20 } }) {
+        SCOPED_TRACE(std::to_string(target.first) + ", " + std::to_string(target.second));
+        door_run run;
+        game& g = *run.g;
+        run.add_door({ 3, 12, 3, target.first, target.second });
+        run.push_up_twice();
+        checkpoint_record c;
+        ASSERT_TRUE(parse_checkpoint(file_bytes(checkpoint_file), c));
+        EXPECT_EQ(g.player.level, 3);
+        EXPECT_EQ(g.player.col, c.col);
+        EXPECT_EQ(g.player.row, c.row);
+        int32_t col, row;
+        EXPECT_FALSE(door_exit(g.doors[0], g.level_map, g.tile_table, col, row));
+    }
 }
 
 TEST(Doors, TheIrisCoversTheFarthestCorner)

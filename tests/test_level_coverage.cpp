@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "level/camera.h"
+#include "level/doors.h"
 #include "level/level.h"
 
 namespace {
@@ -160,4 +161,27 @@ TEST(GameLevels, TogetherUseEveryEnemyItemCrateAttributeAndDoor)
         EXPECT_TRUE(attributes.count(a)) << "no level has a cell of attribute " << a;
     for (const char* kind : { "stone", "wooden locked", "wooden shut", "plain cell", "to another level" })
         EXPECT_TRUE(doors.count(kind)) << "no level has a " << kind << " door";
+}
+
+// Every door of the game's levels leads where the hero fits: inside the
+// target map, not in solid ground (a door the game refuses is never taken).
+TEST(GameLevels, EveryDoorLeadsWhereTheHeroFits)
+{
+    auto g = fresh_game();
+    auto levels = game_levels();
+    ASSERT_FALSE(levels.empty()) << "no level files in the game folder";
+    for (const auto& l : levels) {
+        for (int d = 0; d < l->info.door_count; ++d) {
+            const door_record& door = l->info.doors[d];
+            int to = door.target_level == 0 ? l->number : door.target_level;
+            const level_map_record* target = nullptr;
+            for (const auto& other : levels)
+                if (other->number == to) target = &other->map;
+            ASSERT_NE(target, nullptr) << "level " << l->number << " door " << d << " leads to level " << to;
+            int32_t col, row;
+            EXPECT_TRUE(door_exit(door, *target, g->tile_table, col, row))
+                << "level " << l->number << " door " << d << " to (" << door.target_col << ", " << door.target_row
+                << ") of level " << to;
+        }
+    }
 }

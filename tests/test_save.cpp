@@ -203,6 +203,9 @@ TEST(Checkpoint, ADamagedOrForeignFileIsAClearError)
         { "column past the map", true, with_le32(0, g.level_map.width), "save1.dat puts the checkpoint" },
         { "negative row", true, with_le32(4, -1), "save1.dat puts the checkpoint" },
         { "row far below", true, with_le32(4, 1 << 30), "save1.dat puts the checkpoint" },
+        // Fewer keys than none opened locked doors for free.
+        { "keys below none", true, with_le32(8 + 208, -1), "save1.dat says the hero carried -1 keys" },
+        { "keys at the bottom of an int", true, with_le32(8 + 208, INT32_MIN), "carried -2147483648 keys" },
     };
     for (const damaged_case& c : cases) {
         SCOPED_TRACE(c.what);

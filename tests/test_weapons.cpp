@@ -8,6 +8,7 @@
 #include "effects/pool.h"
 #include "effects/projectiles.h"
 #include "effects/update.h"
+#include "effects/weapons.h"
 #include "enemy_helpers.h"
 
 namespace {
@@ -343,6 +344,28 @@ TEST(Weapons, WhatEachProjectileDoesToTheHero)
     int b = put_projectile(*g, g->tile_table.roles.bomb, 400, 100, 0.0, -0.0375);
     for (int t = 0; t < 30; t++) update_projectile(b, *g);
     EXPECT_EQ(g->effects[b].clear_ticks, 22);
+}
+
+// Contact damage comes from the level information file: a hurt of any size,
+// or a heal, leaves health where its sums cannot overflow.
+TEST(Weapons, HurtsAndHealsOfAnySizeLeaveHealthInItsRange)
+{
+    struct hurt_case {
+        int32_t health, damage, after;
+    } cases[] = {
+        { 150, 20, 130 },
+        { 150, -20, 170 },
+        { 150, INT32_MIN, health_limit },
+        { health_limit - 5, -1000000, health_limit },
+        { -5, INT32_MAX, -health_limit },
+        { INT32_MIN, 1, -health_limit },
+    };
+    auto g = enemy_game(open_field(), 200, 150);
+    for (const hurt_case& c : cases) {
+        g->player.health = c.health;
+        hurt_hero(*g, 1, c.damage);
+        EXPECT_EQ(g->player.health, c.after) << c.health << " hurt by " << c.damage;
+    }
 }
 
 TEST(Weapons, ACrateStopsTheProjectileBeforeAnEnemyBehindIt)

@@ -1,5 +1,6 @@
 #include "effects/weapons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -91,7 +92,9 @@ void hurt_player(int direction, int damage, int invulnerable, player_record& p, 
         p.vx = 2.0;
         p.vy = -1.0;
     }
-    p.health -= damage;
+    // A hurt of any size, or a heal (an enemy of negative contact damage,
+    // touched for hours), leaves health where later sums cannot overflow.
+    p.health = (int32_t)std::clamp<int64_t>((int64_t)p.health - damage, -health_limit, health_limit);
     if (invulnerable == -1) {
         p.invulnerable = -1;
         p.invulnerable_ticks = 125;

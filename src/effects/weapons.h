@@ -41,6 +41,10 @@ void advance_bumped_block(bumped_block_record& bumped);
 void break_crate(int32_t col, int32_t row, int32_t cell, level_map_record& map, const tile_table_record& t,
                  effect_record effects[effect_slot_count], const sprite_bank_record& bank);
 
+// The most health a hurt or a heal leaves, either way: far beyond any bar,
+// and far enough from the ends of an int for the sums after it.
+constexpr int32_t health_limit = 1 << 30;
+
 // Knock-back (1 left, 2 right, other none), damage, and -1 to make the hero
 // invulnerable for a while. The main loop notices a death.
 void hurt_player(int direction, int damage, int invulnerable, player_record& p, BITMAP* status_panel,

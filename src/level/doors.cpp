@@ -45,6 +45,21 @@ static bool wooden_block_whole(const door_record& d, const level_map_record& map
     return true;
 }
 
+bool door_exit(const door_record& d, const level_map_record& map, const tile_table_record& t, int32_t& col,
+               int32_t& row)
+{
+    col = d.target_col;
+    row = d.target_row;
+    if (!in_map(map, col, row)) return false;
+    int32_t there = map.rows[row][col];
+    // The right half of a two-cell-wide door.
+    bool wide = there == t.roles.door_wooden_shut || there == t.roles.stone_door + 2;
+    if (wide && in_map(map, col + 1, row)) col += 1;
+    for (int32_t r = row; r <= row + 1; r++)
+        if (!in_map(map, col, r) || is_solid_ground(attribute_of(t, map.rows[r][col]))) return false;
+    return true;
+}
+
 bool door_fits_map(const door_record& d, const level_map_record& map, const tile_table_record& t)
 {
     if (d.src_col < 0 || d.src_row < 0 || d.target_level < 0 || d.target_col < 0 || d.target_row < 0) return false;
@@ -52,7 +67,8 @@ bool door_fits_map(const door_record& d, const level_map_record& map, const tile
     if (!in_map(map, d.src_col, d.src_row)) return false;
     int32_t v = map.rows[d.src_row][d.src_col];
     if (is_wooden_closed(t, v) && !wooden_block_whole(d, map, v)) return false;
-    return d.target_level != 0 || in_map(map, d.target_col, d.target_row);
+    int32_t col, row;
+    return d.target_level != 0 || door_exit(d, map, t, col, row);
 }
 
 // ---- taking a door ----------------------------------------------------------
@@ -69,28 +85,24 @@ static void iris_around_hero(game& g, int direction)
                     player_center_screen_y(g.player, g.camera), 1, 5, 4, direction);
 }
 
-// Another level: it is loaded and checkpointed at its start marker. A target
-// cell outside its map leaves the hero on that start marker.
-static bool enter_other_level(game& g, const door_record& d)
+// Another level: it is loaded and checkpointed at its start marker.
+static void enter_other_level(game& g, const door_record& d)
 {
     player_record& p = g.player;
     p.level = d.target_level;
     load_level(p.level, g);
     save_snapshot(g.level_map, p, g.enemies, g.enemy_kinds, p.col, p.row);
-    return in_map(g.level_map, d.target_col, d.target_row);
 }
 
+// A target where the hero does not fit in the other level's map leaves him
+// on its start marker.
 static void come_out_at_target(game& g, const door_record& d)
 {
-    player_record& p = g.player;
-    const role_slots& roles = g.tile_table.roles;
-    if (d.target_level != 0 && !enter_other_level(g, d)) return;
-    p.col = d.target_col;
-    p.row = d.target_row;
-    int32_t there = g.level_map.rows[p.row][p.col];
-    // The right half of a two-cell-wide door.
-    bool wide = there == roles.door_wooden_shut || there == roles.stone_door + 2;
-    if (wide && in_map(g.level_map, p.col + 1, p.row)) p.col += 1;
+    if (d.target_level != 0) enter_other_level(g, d);
+    int32_t col, row;
+    if (!door_exit(d, g.level_map, g.tile_table, col, row)) return;
+    g.player.col = col;
+    g.player.row = row;
 }
 
 static void pass_through(game& g, const door_record& d, bool wooden)
@@ -134,7 +146,7 @@ void use_door(game& g)
     bool locked = v == g.tile_table.roles.door_wooden_locked;
     bool shut = v == g.tile_table.roles.door_wooden_shut;
     if (locked) {
-        if (p.keys == 0) return;
+        if (p.keys <= 0) return;
         p.keys -= 1;
         redraw_panel(g, panel_keys);
         shift_door_block(g.level_map, d.src_col, d.src_row, +1);   // unlocked for good

@@ -121,7 +121,7 @@ void collect_cell(int32_t col, int32_t row, game& g)
         release_collected_bubbles(g, col, row);
         after = r.water_middle;
     } else if (cell == r.key) {
-        p.keys += 1;
+        if (p.keys < INT32_MAX) p.keys += 1;
         redraw_panel(g, panel_keys);
     } else if (cell == r.bomb_powerup || cell == r.gun) {
         take_ammunition(p, cell == r.bomb_powerup ? 1 : 2);

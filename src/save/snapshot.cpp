@@ -52,6 +52,10 @@ std::string check_checkpoint(const checkpoint_record& c, int32_t loaded_level, c
     if (c.level != loaded_level)
         return format_text("The snapshot file %s belongs to level %d, but level %d is being played", checkpoint_file,
                            c.level, loaded_level);
+    // Keys are counted up from none: fewer than none opened locked doors
+    // for free, and counting down from the bottom of an int overflowed.
+    if (c.keys < 0)
+        return format_text("The snapshot file %s says the hero carried %d keys", checkpoint_file, c.keys);
     if (!in_map(map, c.col, c.row))
         return format_text("The snapshot file %s puts the checkpoint at cell (%d, %d), outside the %d x %d map of "
                            "level %d",

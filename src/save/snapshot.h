@@ -34,8 +34,9 @@ std::string checkpoint_bytes(int32_t col, int32_t row, const player_record& p);
 // Bytes past the 448th are never read: a file with more still restores.
 bool parse_checkpoint(const std::string& bytes, checkpoint_record& out);
 
-// "" when the checkpoint belongs to the loaded level and its cell lies in the
-// map, otherwise a message naming the checkpoint file.
+// "" when the checkpoint belongs to the loaded level, the hero carried no
+// fewer than no keys and its cell lies in the map, otherwise a message naming
+// the checkpoint file.
 std::string check_checkpoint(const checkpoint_record& c, int32_t loaded_level, const level_map_record& map);
 
 // The map image: the level as its data file lays it out, with every live
