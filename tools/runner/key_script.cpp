@@ -36,9 +36,13 @@ const char* key_script_name(int code)
 // Parses the key script; answers "" or a message naming the file and line.
 std::string parse_script(const std::string& bytes, const std::string& file, std::vector<key_range>& ranges)
 {
-    std::vector<std::string> lines = split_list_lines(bytes);
+    std::vector<std::string_view> lines = list_line_views(bytes);
+    std::vector<char> line;
     for (size_t n = 0; n < lines.size(); n++) {
-        std::vector<char> line(lines[n].begin(), lines[n].end());
+        // A NUL would end the line early, and the rest of it would go unread.
+        if (lines[n].find('\0') != std::string_view::npos)
+            return format_text("Key script \"%s\", line %zu: holds a NUL byte", file.c_str(), n + 1);
+        line.assign(lines[n].begin(), lines[n].end());
         line.push_back('\0');
         char* save = nullptr;
         char* word = strtok_r(line.data(), " \t", &save);
