@@ -50,6 +50,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Every poll counts as a call without a rest: a count kept across runs
+    // called a run after some fifteen million a spinning wait.
+    reset_headless_host(host);
     std::string bytes((const char*)data, size);
     joystick_binding map[joystick_binding_count] = {};
     if (!parse_joystick_file(bytes, map) || !bindings_attached(map)) return 0;

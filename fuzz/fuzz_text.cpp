@@ -67,9 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     delete[] expanded;
     // Each run starts the virtual clock again, so that only a box that waits
     // an hour by itself counts as stuck.
-    host.keys.clear();
-    host.buffer.clear();
-    host.now_ms = 0;
-    host.calls_at_this_ms = 0;
+    reset_headless_host(host);
     return 0;
 }

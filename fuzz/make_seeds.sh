@@ -2,11 +2,12 @@
 # Seeds for the fuzzers, made from the generated data of this build:
 #   make_seeds.sh <game_dir> <art_dir> <key_script_dir> <corpus_dir>
 # level_data: every level data file and the map image a checkpoint writes;
-# level_info: every level information file; lists: the sprite list and the
+# level_info: every level information file and level 1's with the enemy
+# values at their limits; lists: the sprite list and the
 # tile list joined by a NUL byte; datafile: font.dat behind a byte 1 and a
 # small artwork datafile of a few generated pictures behind a byte 0;
 # checkpoint and progress: the save files written by the runner playing
-# level 1 through; joystick: seven buttons bound and some held; text: every
+# level 1 through (the checkpoint also with the byte that takes a door); joystick: seven buttons bound and some held; text: every
 # talk block message behind the byte for a box about half the window wide,
 # drawn at once, and the first one typed as a talk block;
 # key_script: the recorded level runs.
@@ -16,6 +17,9 @@ rm -rf "$out"
 for d in level_data level_info lists datafile checkpoint progress joystick text key_script; do mkdir -p "$out/$d"; done
 cp "$game"/Levels/*.dat "$out/level_data/"
 cp "$game"/Levels/*.inf "$out/level_info/"
+# Level 1 with every enemy kind's values at the limits the reader takes.
+sed -E '4,17s/.*/1000000, 1000000, 0, -1000000/' "$game/Levels/level1.inf" > "$out/level_info/limits_up"
+sed -E '4,17s/.*/-1000000, -1000000, 0, 1000000/' "$game/Levels/level1.inf" > "$out/level_info/limits_down"
 { cat "$game/sprlst"; printf '\0'; cat "$game/tilelst"; } > "$out/lists/real"
 { printf '\1'; cat "$game/font.dat"; } > "$out/datafile/font"
 cp "$keys"/*.keys "$out/key_script/"
@@ -31,6 +35,10 @@ for f in artwork.dat font.dat sprlst tilelst Levels; do ln -s "$game/$f" "$scrat
 (cd "$scratch/run" && ASAN_OPTIONS=detect_leaks=0 "$game/tenvials_runner" --level 1 --save-dir . \
    --script "$keys/level1_playthrough.keys" --ticks 100000 > /dev/null)
 cp "$scratch/run/save1.dat" "$out/checkpoint/save1.dat"
+# The same with a key (at 208 of the hero's block) taken through a locked
+# door built where the hero stands.
+{ cat "$scratch/run/save1.dat"; printf '\1'; } > "$out/checkpoint/through_a_door"
+printf '\1' | dd of="$out/checkpoint/through_a_door" bs=1 seek=$((8 + 208)) conv=notrunc status=none
 cp "$scratch/run/save2.dat" "$out/level_data/save2.dat"
 cp "$scratch/run/save3.dat" "$out/progress/save3.dat"
 

@@ -168,6 +168,16 @@ void remove_headless_host(headless_host& h)
     if (installed == &h) installed = nullptr;
 }
 
+void reset_headless_host(headless_host& h)
+{
+    h.now_ms = 0;
+    h.calls_at_this_ms = 0;
+    h.frames_presented = 0;
+    h.rests = 0;
+    h.keys.clear();
+    h.buffer.clear();
+}
+
 void script_key(headless_host& h, int64_t at_ms, int scancode, int hold_ms)
 {
     h.keys.push_back({ at_ms, scancode, hold_ms, false });

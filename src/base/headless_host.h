@@ -61,6 +61,12 @@ void install_headless_host(headless_host& h);
 // Back to the Allegro host; frees the memory screen.
 void remove_headless_host(headless_host& h);
 
+// Back to the start of virtual time with no key scripted or waiting and the
+// counters at zero, keeping the settings and hooks: what a fuzzer does
+// between two runs, so that none inherits another's clock or count of waits
+// without a rest.
+void reset_headless_host(headless_host& h);
+
 // Schedules a press of scancode at at_ms, held for hold_ms.
 void script_key(headless_host& h, int64_t at_ms, int scancode, int hold_ms = 50);
 // Schedules a press right now (held for hold_ms).

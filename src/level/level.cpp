@@ -113,7 +113,7 @@ static void load_level_map(int level, game& g)
     if (!err.empty()) raise_error(err);
 }
 
-static void apply_level_info(const level_info& info, game& g)
+void apply_level_info(const level_info& info, game& g)
 {
     for (int k = 0; k < enemy_kind_count; k++) {
         g.enemy_kinds[k].hit_points = info.kind_values[k][0];

@@ -83,6 +83,11 @@ std::string write_level_data(const level_map_record& map);
 std::string parse_level_info(const std::string& bytes, const std::string& file_name,
                              level_info& info);
 
+// Puts a parsed information file into the loaded level: the enemy kinds'
+// values, the messages (expanded) and the doors, warning "Invalid door!" for
+// each door with a negative value.
+void apply_level_info(const level_info& info, game& g);
+
 // Parses one door line; answers the number of doors, or -1 with err set.
 int parse_door_line(door_record doors[door_slots], bool invalid[door_slots],
                     const std::string& line, std::string& err);
