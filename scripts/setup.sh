@@ -10,10 +10,10 @@ cd "$(dirname "$0")/.."
 # built in; libasound2-dev lets the game quiet ALSA's own messages. On a
 # desktop, ALSA's default device goes through PipeWire (pipewire-alsa) or
 # PulseAudio (libasound2-plugins), which the desktop already has.
-want=(cmake g++ make pkg-config liballegro4-dev libx11-dev libloadpng4-dev libasound2-dev)
+want=(cmake g++ make pkg-config liballegro4-dev libx11-dev libxext-dev libxrender-dev libxrandr-dev libloadpng4-dev libasound2-dev)
 mode=${1:-game}
 if [ "$mode" = tests ] || [ "$mode" = sanitized ]; then
-  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick clang libclang-rt-dev sox)
+  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick openbox clang libclang-rt-dev sox)
 fi
 
 missing=()

@@ -14,6 +14,18 @@
 #include "base/view.h"
 #include "sound/mute_file.h"
 #include "sound/player.h"
+#include "base/x11_window.h"
+
+static const char window_icon_picture[] = "tenvials-icon.bmp";
+
+// The icon the generator drew for the desktop, when the artwork has it.
+static void show_window_icon()
+{
+    if (!artwork_has(window_icon_picture)) return;
+    BITMAP* icon = load_artwork(window_icon_picture, 0);
+    set_window_icon(icon);
+    release_artwork(icon);
+}
 
 int main()
 {
@@ -26,6 +38,7 @@ int main()
     end_on_signals();
     load_text_font(g.game_font);
     load_sprites(g.sprite_bank, g.player, g.enemy_kinds, g.tile_table);
+    show_window_icon();
     configure_joysticks(g.joystick_map, g.game_font, g.back_buffer, true);
     load_tile_attributes(g.tile_table);
     // Sound sits on top: the device comes up with the first sound asked for.

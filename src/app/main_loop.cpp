@@ -14,6 +14,7 @@
 #include "base/game.h"
 #include "base/view.h"
 #include "sound/catalogue.h"
+#include "base/x11_window.h"
 
 void timer_tick()
 {
@@ -24,8 +25,11 @@ END_OF_FUNCTION(timer_tick)
 void init_game(int width, int height, int driver, game& g)
 {
     game_defaults(g, width, height);
-    if (allegro_init() != 0) exit(1);
-    install_keyboard();
+    name_window_class();
+    if (allegro_init() != 0) startup_failure(why_no_display());
+    if (install_keyboard() != 0) {
+        startup_failure(format_text("Ten Vials found no keyboard to read.\n%s", allegro_error));
+    }
     install_mouse();
     install_timer();
     int depth = desktop_color_depth();
@@ -35,6 +39,7 @@ void init_game(int width, int height, int driver, game& g)
                                   allegro_error));
     }
     set_window_title("Ten Vials");
+    open_game_window();
     end_on_lost_display();
     watch_close_button();
     g.back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
@@ -86,6 +91,7 @@ void reveal_frame(BITMAP* back_buffer)
                     }
                 }
             }
+            host_show();
             host_rest(5);
         }
     }

@@ -42,6 +42,7 @@ static void draw_alert(const std::string& message)
         textout_ex(shown, font, line.c_str(), 0, y, makecol(255, 255, 255), makecol(0, 0, 0));
         start = end + 1;
     }
+    if (shown) host_show();
     host_clear_keybuf();
 }
 
@@ -74,6 +75,12 @@ void fatal_message(const std::string& message)
 {
     to_stderr(message);
     allegro_message("%s", message.c_str());
+    exit(1);
+}
+
+void startup_failure(const std::string& message)
+{
+    to_stderr(message);
     exit(1);
 }
 

@@ -12,5 +12,9 @@ void show_alert(const std::string& message);
 // For start-up and file-creation failures: allegro_message, then exit code 1.
 [[noreturn]] void fatal_message(const std::string& message);
 
+// Before Allegro is up (no display, no keyboard): standard error alone, then
+// exit code 1.
+[[noreturn]] void startup_failure(const std::string& message);
+
 // printf-style formatting into a std::string.
 std::string format_text(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -37,9 +37,9 @@ static void apply_script()
         if (k.scancode < 0 || k.scancode >= KEY_MAX || h.now_ms < k.at_ms) continue;
         if (!k.delivered) {
             k.delivered = true;
-            // M mutes; it never enters the key buffer (base/host.h), nor do
-            // the modifiers.
-            if (k.scancode != KEY_M && k.scancode < KEY_MODIFIERS) h.buffer.push_back(k.scancode << 8);
+            // M, F10 and F11 never enter the key buffer (base/host.h), nor
+            // do the modifiers.
+            if (!kept_out_of_key_buffer(k.scancode) && k.scancode < KEY_MODIFIERS) h.buffer.push_back(k.scancode << 8);
         }
         if (h.now_ms < k.at_ms + k.hold_ms) key[k.scancode] = 1;
     }
@@ -68,6 +68,9 @@ static void headless_present(BITMAP* source)
     blit(source, installed->screen, 0, 0, 0, 0, view_w(), view_h());
     installed->frames_presented++;
 }
+
+// The memory screen is what a player would see: drawn is seen.
+static void headless_show() {}
 
 static void headless_rest(int ms)
 {
@@ -146,10 +149,10 @@ static void headless_set_muted(bool muted)
 }
 
 static const host_ops headless_ops = {
-    headless_screen_bitmap, headless_present, headless_rest,         headless_poll_keyboard,
-    headless_poll_joystick, headless_keypressed, headless_readkey, headless_clear_keybuf,
-    headless_close_requested, headless_install_joystick, headless_play_effect, headless_play_music,
-    headless_pause_music,     headless_set_muted,
+    headless_screen_bitmap,   headless_present,          headless_show,        headless_rest,
+    headless_poll_keyboard,   headless_poll_joystick,    headless_keypressed,  headless_readkey,
+    headless_clear_keybuf,    headless_close_requested,  headless_install_joystick, headless_play_effect,
+    headless_play_music,      headless_pause_music,      headless_set_muted,
 };
 
 void install_headless_host(headless_host& h)

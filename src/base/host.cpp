@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/view.h"
+#include "base/x11_window.h"
 
 std::atomic<int32_t> speed_counter{0};
 static std::atomic<bool> close_button{false};
@@ -54,21 +55,23 @@ static BITMAP* allegro_screen_bitmap()
 static void allegro_present(BITMAP* source)
 {
     blit(source, screen, 0, 0, 0, 0, view_w(), view_h());
+    show_window_picture();
 }
 
-// M is the mute key, never a key to answer a prompt with: it is dropped
-// before it reaches the key buffer.
-static int keep_mute_key_out(int k)
+// M (mute), F10 and F11 (the window's size) are never keys to answer a
+// prompt with: they are dropped before they reach the key buffer, so a box
+// or the pause screen waiting for a key stays open.
+static int keep_own_keys_out(int k)
 {
-    return (k >> 8) == KEY_M ? 0 : k;
+    return kept_out_of_key_buffer(k >> 8) ? 0 : k;
 }
-END_OF_FUNCTION(keep_mute_key_out)
+END_OF_FUNCTION(keep_own_keys_out)
 
 static void allegro_poll_keyboard()
 {
-    if (keyboard_callback != keep_mute_key_out) {
-        LOCK_FUNCTION(keep_mute_key_out);
-        keyboard_callback = keep_mute_key_out;
+    if (keyboard_callback != keep_own_keys_out) {
+        LOCK_FUNCTION(keep_own_keys_out);
+        keyboard_callback = keep_own_keys_out;
     }
     // Polling also puts the keyboard into polled mode, so key[] holds still
     // between two polls.
@@ -101,8 +104,11 @@ static void allegro_clear_keybuf()
 // before each: a second's wait never lets it run dry.
 constexpr int rest_slice_ms = 20;
 
+// A rest is also where the window keys (F10, F11) take effect: every loop of
+// the game rests, whatever it waits for.
 static void allegro_rest(int ms)
 {
+    apply_window_keys();
     if (!allegro_sound.feed) {
         rest(ms < 0 ? 0u : (unsigned)ms);
         return;
@@ -147,10 +153,10 @@ static void allegro_install_joystick()
 }
 
 static const host_ops allegro_ops = {
-    allegro_screen_bitmap, allegro_present,        allegro_rest,           allegro_poll_keyboard,
-    allegro_poll_joystick, allegro_keypressed,     allegro_readkey,        allegro_clear_keybuf,
-    allegro_close_requested, allegro_install_joystick, allegro_play_effect, allegro_play_music,
-    allegro_pause_music,     allegro_set_muted,
+    allegro_screen_bitmap,   allegro_present,        show_window_picture,  allegro_rest,
+    allegro_poll_keyboard,   allegro_poll_joystick,  allegro_keypressed,   allegro_readkey,
+    allegro_clear_keybuf,    allegro_close_requested, allegro_install_joystick, allegro_play_effect,
+    allegro_play_music,      allegro_pause_music,    allegro_set_muted,
 };
 
 static host_ops active = allegro_ops;
@@ -172,6 +178,7 @@ const host_ops& allegro_host()
 
 BITMAP* host_screen() { return active.screen_bitmap(); }
 void host_present(BITMAP* source) { active.present(source); }
+void host_show() { active.show(); }
 void host_rest(int ms) { active.rest(ms); }
 static bool muted = false;
 static bool mute_key_down = false;

@@ -17,6 +17,7 @@ extern std::atomic<int32_t> speed_counter;
 struct host_ops {
     BITMAP* (*screen_bitmap)();       // what the player sees (Allegro's screen)
     void (*present)(BITMAP* source);  // copies a finished picture to the screen
+    void (*show)();                   // shows what was drawn straight onto the screen
     void (*rest)(int ms);             // waits; the timer keeps adding credit
     void (*poll_keyboard)();          // brings key[] and the key buffer up to date
     void (*poll_joystick)();
@@ -40,6 +41,10 @@ const host_ops& allegro_host();
 
 BITMAP* host_screen();
 void host_present(BITMAP* source);
+// After drawing straight onto host_screen() (the reveal, the dissolve, an
+// alert): the picture is ready to be seen. The Allegro host shows it in an
+// enlarged window; at 640 x 480 and on the headless host it is already seen.
+void host_show();
 void host_rest(int ms);
 void host_poll_keyboard();
 void host_poll_joystick();
@@ -59,6 +64,13 @@ void host_pause_music(bool paused);
 bool host_muted();
 void host_set_muted(bool muted);
 void set_mute_toggled_hook(void (*hook)(bool muted));
+
+// The keys that act wherever the game is and never enter the key buffer: M
+// (mute), F10 and F11 (the window's size).
+inline bool kept_out_of_key_buffer(int scancode)
+{
+    return scancode == KEY_M || scancode == KEY_F10 || scancode == KEY_F11;
+}
 
 // The Allegro host's sound: the game hands it its player at start-up
 // (sound/player.h); until then, and in the tools, the Allegro host is silent.

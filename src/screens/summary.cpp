@@ -43,6 +43,7 @@ void level_complete(game& g)
     show_text_centered(g.back_buffer, g.game_font, view_w() / 2, true, true, text);
     dissolve_screen();
     clear_bitmap(host_screen());
+    host_show();
     host_rest(after_dissolve_ms);
     p.health = 0;
     write_progress_file({ next, p.lives, p.score });
@@ -67,6 +68,7 @@ void dissolve_screen()
             int dark = makecol(darker(getr(c)), darker(getg(c)), darker(getb(c)));
             rectfill(shown, x - d, y - d, x + d, y + d, dark);
         }
+        host_show();
         host_rest(dissolve_step_ms);
     }
 }

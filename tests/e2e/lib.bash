@@ -6,6 +6,7 @@ SOURCE_DIR=$2
 WORK=$(mktemp -d /tmp/tenvials-e2e.XXXXXX)
 XVFB_PID=
 GAME_PID=
+WM_PID=
 
 # Ends the game by its pid and waits for it (a hard kill after 5 s), and only
 # then stops the X server, so that no game is left behind whatever happened.
@@ -15,6 +16,10 @@ cleanup() {
     for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$GAME_PID" 2>/dev/null
     wait "$GAME_PID" 2>/dev/null
+  fi
+  if [ -n "$WM_PID" ]; then
+    kill "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
   fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" 2>/dev/null
@@ -35,11 +40,13 @@ prepare_run_folder() {
 # Xvfb picks a free display itself and writes its number to fd 3: choosing
 # one by looking for lock files raced with tests started at the same moment,
 # two of them shared one server and the first to finish took it away from
-# the other's game.
+# the other's game. The screen is 800 x 600 (the game opens at 640 x 480
+# there), or the size given: start_x 1920x1080x24.
 start_x() {
+  local size=${1:-800x600x24}
   for _ in 1 2 3; do
     : >"$WORK/xdisplay"
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/xdisplay" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$WORK/xdisplay" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
       n=$(head -1 "$WORK/xdisplay")
@@ -126,6 +133,42 @@ wait_exit() {
 }
 
 screenshot() { import -window root "$1"; }
+
+# A window manager on the X server (openbox: it follows the desktop's
+# conventions, EWMH, as GNOME's, KDE's and Xfce's do); stop_x stops it.
+start_wm() {
+  command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh tests installs it)"
+  openbox >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$WM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
+# Stops the X server start_x started, and its window manager (the game must
+# have ended).
+stop_x() {
+  if [ -n "$WM_PID" ]; then
+    kill "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
+    WM_PID=
+  fi
+  [ -n "$XVFB_PID" ] || return 0
+  kill "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
+}
+
+# Keeps the window's size for the next start: window.cfg with the factor
+# and fullscreen (-1) or a window (0).
+keep_window_size() {
+  local flag='\0\0\0\0'
+  [ "${2:-0}" = -1 ] && flag='\377\377\377\377'
+  printf "\\$(printf '%03o' "$1")\\0\\0\\0$flag" >"$WORK/window.cfg"
+}
 
 # Waits up to $2 seconds for a file to exist and hold bytes.
 wait_for_file() {

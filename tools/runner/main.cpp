@@ -52,6 +52,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +92,7 @@ struct runner_options {
     bool trace = false;
     std::string game_scripts;   // --game DIR: a whole game from the title menu
     std::string soak_scripts;   // --soak DIR: every recorded run, many rounds
+    std::string title_frame;    // --title-frame FILE: the title menu's picture
     int rounds = 100;
     std::string save_dir;       // --save-dir DIR: where the save files go
     bool tolerance = false;   // --tolerance: every input of the script shifted alone
@@ -140,6 +143,7 @@ static runner_options read_options(int argc, char** argv)
         else if (a == "--game") o.game_scripts = v;
         else if (a == "--depth") o.depth = number_argument("--depth", v, 16);
         else if (a == "--soak") o.soak_scripts = v;
+        else if (a == "--title-frame") o.title_frame = v;
         else if (a == "--rounds") o.rounds = number_argument("--rounds", v, 1);
         else if (a == "--save-dir") o.save_dir = v;
         else if (a == "--max-shift") o.max_shift = number_argument("--max-shift", v, 1);
@@ -364,6 +368,31 @@ static void report_ending()
     std::exit(3);
 }
 
+// --title-frame: the title menu as the game first shows it (the pointer on
+// New Game, whatever the progress file holds), written as a BMP
+// when the window's close button ends the menu a moment later (the tests
+// hold a real window's screenshot against it).
+static headless_host title_host;
+static std::string title_frame_path;
+
+static void save_title_frame()
+{
+    if (save_bitmap(title_frame_path.c_str(), title_host.screen, nullptr) != 0) {
+        std::fprintf(stderr, "tenvials_runner: cannot write \"%s\"\n", title_frame_path.c_str());
+        _exit(1);
+    }
+}
+
+[[noreturn]] static void draw_title_frame(game& g, const runner_options& o)
+{
+    title_frame_path = o.title_frame;
+    title_host.close_at_ms = 100;
+    install_headless_host(title_host);
+    std::atexit(save_title_frame);
+    title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map);
+    usage_error("the title menu ended before the close button");
+}
+
 // Plays one level from its start as --level does, until the hero's health
 // is gone, the level is done or the tick limit; answers the ticks played.
 // With a path, the hero's cell after each tick is appended to it.
@@ -512,6 +541,7 @@ int main(int argc, char** argv)
     load_sprites(g->sprite_bank, g->player, g->enemy_kinds, g->tile_table);
     load_tile_attributes(g->tile_table);
     if (!o.game_scripts.empty()) run_whole_game(*g, o);
+    if (!o.title_frame.empty()) draw_title_frame(*g, o);
     const player_record fresh_hero = g->player;
     if (!o.soak_scripts.empty()) soak(*g, fresh_hero, o);
     if (o.tolerance) measure_timing(*g, fresh_hero, ranges, o);
