@@ -10,11 +10,12 @@
 # level 1 through (the checkpoint also with the byte that takes a door); joystick: seven buttons bound and some held; text: every
 # talk block message behind the byte for a box about half the window wide,
 # drawn at once, and the first one typed as a talk block;
-# key_script: the recorded level runs.
+# key_script: the recorded level runs; settings: a window.cfg of 2 x in a
+# window and of 3 x fullscreen, each followed by a few window sizes.
 set -euo pipefail
 game=$1 art=$2 keys=$3 out=$4
 rm -rf "$out"
-for d in level_data level_info lists datafile checkpoint progress joystick text key_script; do mkdir -p "$out/$d"; done
+for d in level_data level_info lists datafile checkpoint progress joystick text key_script settings; do mkdir -p "$out/$d"; done
 cp "$game"/Levels/*.dat "$out/level_data/"
 cp "$game"/Levels/*.inf "$out/level_info/"
 # Level 1 with every enemy kind's values at the limits the reader takes.
@@ -46,6 +47,11 @@ cp "$scratch/run/save3.dat" "$out/progress/save3.dat"
 le32() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8 & 255)))\\$(printf %03o $(($1 >> 16 & 255)))\\$(printf %03o $(($1 >> 24 & 255)))"; }
 { for b in 0 1 2 3 4 5 6; do le32 -1; le32 0; le32 -1; le32 -1; le32 $b; done; printf '\377\377\377\377'; } \
   > "$out/joystick/buttons.cfg"
+
+# window.cfg, then window sizes (16-bit width, height): 1920 x 1080, 640 x 480.
+sizes='\200\007\070\004\200\002\340\001'
+printf "\002\0\0\0\0\0\0\0$sizes" > "$out/settings/window-2x"
+printf "\003\0\0\0\377\377\377\377$sizes" > "$out/settings/fullscreen-3x"
 
 # Talk block messages: the text after "(col,row)" on the message lines.
 n=0
