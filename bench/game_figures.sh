@@ -6,7 +6,9 @@
 #   the game process's share of a core over 10 s in the title menu, in the
 #   how-to-play text box, walking (right and left by turns) and paused, and
 #   the share of its main thread and of each of Allegro's threads;
-#   the game's peak resident memory by then (peak_rss_kib).
+#   the game's peak resident memory by then (peak_rss_kib);
+#   walking again in a window twice as large (cpu_walking_2x), with the X
+#   server's share beside it.
 # Prints "name value" lines for bench/run. Every process it starts (Xvfb, the
 # game) is ended by its pid whatever happens.
 #   bench/game_figures.sh GAME_DIR SOURCE_DIR
@@ -73,19 +75,43 @@ press "$w" Return
 sleep 1
 press "$w" Up Return
 sleep 4
-xdotool windowfocus --sync "$w" 2>/dev/null || true
-(
-  for _ in $(seq $((MEASURE_S / 2 + 1))); do
-    xdotool keydown Right; sleep 1; xdotool keyup Right
-    xdotool keydown Left; sleep 1; xdotool keyup Left
-  done
-) &
-walker=$!
-sleep 0.5
-cpu_over cpu_walking
-wait "$walker"
+# walk NAME: the CPU over MEASURE_S seconds while the hero walks right and
+# left by turns.
+walk() {
+  xdotool windowfocus --sync "$w" 2>/dev/null || true
+  (
+    for _ in $(seq $((MEASURE_S / 2 + 1))); do
+      xdotool keydown Right; sleep 1; xdotool keyup Right
+      xdotool keydown Left; sleep 1; xdotool keyup Left
+    done
+  ) &
+  walker=$!
+  sleep 0.5
+  local server=
+  if [ -n "${2:-}" ]; then
+    "$PROBE" cpu "$XVFB_PID" "$MEASURE_S" | awk -v n="$2" '{ print n, $2 }' &
+    server=$!
+  fi
+  cpu_over "$1"
+  wait "$walker"
+  [ -z "$server" ] || wait "$server"
+}
+walk cpu_walking cpu_walking_x_server
 press "$w" p
 sleep 1
 cpu_over cpu_paused
 echo "peak_rss_kib $(awk '$1 == "VmHWM:" { print $2 }' "/proc/$GAME_PID/status")"
+stop_game
+
+# Walking again in a window twice as large, on a 1920 x 1080 screen; the X
+# server's share (which scales the picture) is printed beside it.
+stop_x
+start_x 1920x1080x24
+keep_window_size 2
+start_and_watch
+w=$(game_window) || fail "no game window at 2 x"
+sleep 1
+press "$w" Return
+sleep 4
+walk cpu_walking_2x cpu_walking_2x_x_server
 stop_game
