@@ -59,7 +59,7 @@ printf '\x03\0\0\0\x04\0\0\0\xd2\x04\0\0' > "$WORK/save3.dat"
 cp "$WORK/Levels/level1.dat" "$WORK/Levels/level3.dat"
 sed '2s/.*/bg cave.bmp/' "$WORK/Levels/level1.inf" > "$WORK/Levels/level3.inf"
 start_game
-w=$(game_window) || fail "no game window the second time"
+w=$(game_window) || fail "no game window the second time; stderr: $(cat "$WORK/stderr.log")"
 wait_for_picture
 press "$w" Down
 start_new_game "$w"   # Return on Continue
@@ -76,7 +76,7 @@ wait_exit 10
 # Quit: Down twice (over Continue) and Return.
 rm "$WORK/save3.dat"
 start_game
-w=$(game_window) || fail "no game window the third time"
+w=$(game_window) || fail "no game window the third time; stderr: $(cat "$WORK/stderr.log")"
 wait_for_picture
 press "$w" Down Down Return
 wait_exit 10
