@@ -11,11 +11,12 @@
 # talk block message behind the byte for a box about half the window wide,
 # drawn at once, and the first one typed as a talk block;
 # key_script: the recorded level runs; settings: a window.cfg of 2 x in a
-# window and of 3 x fullscreen, each followed by a few window sizes.
+# window and of 3 x fullscreen, each followed by a few window sizes; sound:
+# sound.dat behind a byte 0 and each theme's note data behind a byte 1.
 set -euo pipefail
 game=$1 art=$2 keys=$3 out=$4
 rm -rf "$out"
-for d in level_data level_info lists datafile checkpoint progress joystick text key_script settings; do mkdir -p "$out/$d"; done
+for d in level_data level_info lists datafile checkpoint progress joystick text key_script settings sound; do mkdir -p "$out/$d"; done
 cp "$game"/Levels/*.dat "$out/level_data/"
 cp "$game"/Levels/*.inf "$out/level_info/"
 # Level 1 with every enemy kind's values at the limits the reader takes.
@@ -24,6 +25,8 @@ sed -E '4,17s/.*/-1000000, -1000000, 0, 1000000/' "$game/Levels/level1.inf" > "$
 { cat "$game/sprlst"; printf '\0'; cat "$game/tilelst"; } > "$out/lists/real"
 { printf '\1'; cat "$game/font.dat"; } > "$out/datafile/font"
 cp "$keys"/*.keys "$out/key_script/"
+{ printf '\0'; cat "$game/sound.dat"; } > "$out/sound/sound.dat"
+for f in "$(dirname "$art")"/sound/music/*.mus; do { printf '\1'; cat "$f"; } > "$out/sound/$(basename "$f")"; done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 want=(cmake g++ make pkg-config liballegro4-dev libx11-dev libxext-dev libxrender-dev libxrandr-dev libloadpng4-dev libasound2-dev)
 mode=${1:-game}
 if [ "$mode" = tests ] || [ "$mode" = sanitized ]; then
-  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick openbox clang libclang-rt-dev sox)
+  want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick openbox clang libclang-rt-dev sox
+         pulseaudio pulseaudio-utils libasound2-plugins)
 fi
 
 missing=()

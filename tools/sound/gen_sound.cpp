@@ -142,6 +142,10 @@ int main(int argc, char** argv)
     big32(dat, (uint32_t)((int)effect_count + (int)music_count));
     for (int k = 0; k < effect_count; k++) add_object(dat, "SAMP", effect_table[k].name, sample_body(effects[k]));
     for (int k = 0; k < music_count; k++) add_object(dat, "DATA", music_names[k], themes[k]);
+    // Each theme's note data beside, as seeds for the fuzzer.
+    if (!make_dir(work_dir) || !make_dir(work_dir + "/music")) return fail("cannot create " + work_dir);
+    for (int k = 0; k < music_count; k++)
+        if (!write_file(work_dir + "/music/" + music_names[k], themes[k])) return fail("cannot write into " + work_dir);
     std::string path = game_dir + "/sound.dat";
     std::string temp = work_dir + "/sound.dat.new";
     if (!make_dir(work_dir) || !write_file(temp, dat) || std::rename(temp.c_str(), path.c_str()) != 0)

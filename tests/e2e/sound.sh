@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The real game's sound, in a real window under Xvfb.
+# Without a sound device (ALSA's default device made a card that is not
+# there): the game starts, plays and quits with exit code 0, says once on
+# stderr that it plays without sound, and M still writes sound.cfg.
+# Through PulseAudio's ALSA layer (a private PulseAudio with a null sink,
+# recorded from its monitor): the title theme is heard once the menu shows,
+# the menu ticks and the level's theme follow, M silences everything, and a
+# game started again with sound.cfg saying so stays silent.
+. "$(dirname "$0")/lib.bash"
+PA_PID=
+REC_PID=
+stop_audio() {
+  [ -n "$REC_PID" ] && { kill "$REC_PID" 2>/dev/null; wait "$REC_PID" 2>/dev/null; }
+  [ -n "$PA_PID" ] && { kill "$PA_PID" 2>/dev/null; wait "$PA_PID" 2>/dev/null; }
+  REC_PID=
+  PA_PID=
+}
+trap 'stop_audio; cleanup' EXIT
+
+prepare_run_folder
+start_x
+mkdir -p "$WORK/home"
+export HOME="$WORK/home"
+
+# ---- no device ----------------------------------------------------------------
+printf 'pcm.!default { type hw card 99 }\nctl.!default { type hw card 99 }\n' > "$HOME/.asoundrc"
+start_game
+w=$(game_window) || fail "no game window; stderr: $(cat "$WORK/stderr.log")"
+start_new_game "$w"
+xdotool keydown Right; sleep 1; xdotool keyup Right
+press "$w" m
+wait_for_file "$WORK/sound.cfg" 5 || fail "M wrote no sound.cfg"
+[ "$(cat "$WORK/sound.cfg")" = "mute 1" ] || fail "sound.cfg holds: $(cat "$WORK/sound.cfg")"
+press "$w" Escape
+wait_exit 10
+[ "$code" = 0 ] || fail "exit code $code without a sound device; stderr: $(cat "$WORK/stderr.log")"
+lines=$(grep -c . "$WORK/stderr.log")
+grep -q '^Ten Vials: playing without sound: no sound device' "$WORK/stderr.log" && [ "$lines" = 1 ] ||
+  fail "stderr without a device: $(cat "$WORK/stderr.log")"
+echo "ok: no sound device: played silent, one line on stderr, M remembered"
+
+# ---- through PulseAudio -----------------------------------------------------------
+if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null ||
+   [ ! -e /usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_pcm_pulse.so ] &&
+   ! ls /usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so >/dev/null 2>&1; then
+  echo "skip: no PulseAudio, parec or ALSA pulse plugin (./run-tests installs them)"
+  exit 77
+fi
+rm -f "$WORK/sound.cfg"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse.sock"
+cat > "$WORK/pa.pa" <<EOF
+load-module module-null-sink sink_name=game_out
+set-default-sink game_out
+load-module module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse.sock auth-anonymous=1
+EOF
+pulseaudio -n -F "$WORK/pa.pa" --exit-idle-time=-1 --daemonize=no --use-pid-file=no --disallow-exit \
+  >"$WORK/pulseaudio.log" 2>&1 &
+PA_PID=$!
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl info >/dev/null 2>&1 || fail "PulseAudio did not start: $(tail -3 "$WORK/pulseaudio.log")"
+printf 'pcm.!default { type pulse }\nctl.!default { type pulse }\n' > "$HOME/.asoundrc"
+
+# record FILE: what the null sink plays from now on; mark NAME: the seconds
+# since the recording started.
+record() {
+  parec -d game_out.monitor --rate=22050 --channels=1 --format=s16le --file-format=wav "$1" &
+  REC_PID=$!
+  REC_T0=$(date +%s.%N)
+  sleep 0.3
+}
+stop_audio_record() { kill "$REC_PID" 2>/dev/null; wait "$REC_PID" 2>/dev/null; REC_PID=; }
+mark() { awk -v a="$REC_T0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
+# rms FILE FROM SECONDS: the RMS level of a stretch of the recording.
+rms() { sox "$1" -n trim "$2" "$3" stat 2>&1 | awk '/^RMS +amplitude/ { print $3 }'; }
+louder() { awk -v v="$1" -v l="$2" 'BEGIN { exit !(v > l) }'; }
+
+record "$WORK/played.wav"
+start_game
+w=$(game_window) || fail "no game window; stderr: $(cat "$WORK/stderr.log")"
+wait_for_picture
+title_at=$(mark)
+sleep 2
+press "$w" Down Up
+sleep 0.5
+press "$w" Return
+sleep 3
+level_at=$(mark)
+xdotool keydown Right; sleep 0.3; press "$w" ctrl; sleep 1.2; xdotool keyup Right
+sleep 1
+press "$w" m
+sleep 0.5
+muted_at=$(mark)
+sleep 2
+press "$w" Escape
+wait_exit 10
+[ "$code" = 0 ] || fail "exit code $code with sound; stderr: $(cat "$WORK/stderr.log")"
+stop_audio_record
+[ -s "$WORK/stderr.log" ] && fail "stderr with a device: $(cat "$WORK/stderr.log")"
+title=$(rms "$WORK/played.wav" "$(awk -v t="$title_at" 'BEGIN { print t + 0.5 }')" 1.2)
+level=$(rms "$WORK/played.wav" "$level_at" 2)
+muted=$(rms "$WORK/played.wav" "$(awk -v t="$muted_at" 'BEGIN { print t + 0.3 }')" 1.2)
+echo "levels (RMS): title $title, level 1 $level, after M $muted"
+louder "$title" 0.01 || fail "the title theme was not heard (RMS $title)"
+louder "$level" 0.01 || fail "level 1 was not heard (RMS $level)"
+louder 0.0005 "$muted" || fail "sound went on after M (RMS $muted)"
+[ "$(cat "$WORK/sound.cfg")" = "mute 1" ] || fail "sound.cfg holds: $(cat "$WORK/sound.cfg")"
+
+# Started again, the game remembers: the title menu is silent.
+record "$WORK/muted.wav"
+start_game
+w=$(game_window) || fail "no game window; stderr: $(cat "$WORK/stderr.log")"
+wait_for_picture
+shown_at=$(mark)
+sleep 2
+press "$w" Escape
+wait_exit 10
+stop_audio_record
+quiet=$(rms "$WORK/muted.wav" "$shown_at" 1.5)
+louder 0.0005 "$quiet" || fail "a game started muted played sound (RMS $quiet)"
+echo "ok: through PulseAudio's ALSA layer: the title and level themes heard, M silenced them and was remembered"
