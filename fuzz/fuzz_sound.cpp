@@ -28,8 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         }
         for (const score& s : bank.themes) play_a_moment(s);
-        for (const SAMPLE& s : bank.effects)
-            if (s.len < 1 || (s.bits != 8 && s.bits != 16) || (s.bits == 16 && (uintptr_t)s.data % 2)) std::abort();
+        for (int k = 0; k < effect_count; k++) {
+            const SAMPLE* s = bank_sample(bank, (sound_effect)k);
+            if (!s || s->len < 1 || (s->bits != 8 && s->bits != 16) || (s->bits == 16 && (uintptr_t)s->data % 2))
+                std::abort();
+        }
         return 0;
     }
     score s;

@@ -190,14 +190,15 @@ TEST(Sound, TheSoundFileHoldsEverySound)
     static sound_bank bank;
     ASSERT_EQ(load_sound_bank("sound.dat", bank), "");
     for (int k = 0; k < effect_count; k++) {
-        const SAMPLE& s = bank.effects[k];
+        EXPECT_EQ(bank.effects[k].data, nullptr) << "read before it was played";
+        const SAMPLE& s = *bank_sample(bank, (sound_effect)k);
         std::vector<int16_t> want = render_effect((sound_effect)k);
         EXPECT_EQ(s.bits, 16);
         EXPECT_EQ(s.freq, sound_rate);
         ASSERT_EQ(s.len, want.size()) << effect_table[k].name;
         EXPECT_EQ((uintptr_t)s.data % 2, 0u);
         const uint16_t* d = (const uint16_t*)s.data;
-        EXPECT_EQ(d[s.len / 2], (uint16_t)(want[s.len / 2] ^ 0x8000));
+        for (size_t i = 0; i < s.len; i += 97) ASSERT_EQ(d[i], (uint16_t)(want[i] ^ 0x8000)) << i;
     }
     for (int k = 0; k < music_count; k++) EXPECT_EQ(score_bytes(bank.themes[k]), score_bytes(theme((music_theme)k)));
 }

@@ -15,7 +15,12 @@
 // so the music never runs dry, and short enough that pausing is heard at once.
 constexpr int stream_buffer_samples = 4096;
 constexpr int music_volume = 170;      // of 255: the effects sit on top
-constexpr int effect_volume = 255;
+constexpr int effect_volume = 200;
+// Each voice may use the whole output range: the music peaks near half of
+// it and the effects are balanced below full scale, so the mix seldom reaches
+// Allegro's clipping (Allegro's default halves every voice, which left the
+// game some 6 dB quieter than the desktop's other sounds).
+constexpr int volume_per_voice_scale = 0;
 constexpr int centre_pan = 128;
 constexpr int normal_pitch = 1000;
 
@@ -60,14 +65,10 @@ void apply_music_volume(player_state& p)
     if (p.stream) voice_set_volume(p.stream->voice, music_heard(p) ? music_volume : 0);
 }
 
+// The device first: without one, the sounds are never read.
 void bring_up(player_state& p)
 {
     p.state = device_silent;
-    std::string err = load_sound_bank(p.bank_path, p.bank);
-    if (!err.empty()) {
-        go_silent(p, err);
-        return;
-    }
     snd_lib_error_set_handler(quiet_alsa);
     // Every sound is mono at one rate: the mixer runs at it too. An override
     // is never written back to a config file (set_config_int would leave an
@@ -75,10 +76,17 @@ void bring_up(player_state& p)
     static const char mixer_rate[] = "[sound]\nsound_freq = 22050\n";
     static_assert(sound_rate == 22050);
     override_config_data(mixer_rate, (int)sizeof mixer_rate - 1);
+    set_volume_per_voice(volume_per_voice_scale);
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0 || !digi_driver || digi_driver->id == DIGI_NONE) {
         std::string why = allegro_error[0] ? allegro_error : "no sound device was found";
         remove_sound();
         go_silent(p, "no sound device (" + why + ")");
+        return;
+    }
+    std::string err = load_sound_bank(p.bank_path, p.bank);
+    if (!err.empty()) {
+        remove_sound();
+        go_silent(p, err);
         return;
     }
     p.stream = play_audio_stream(stream_buffer_samples, 16, FALSE, sound_rate, 0, centre_pan);
@@ -111,7 +119,7 @@ void play_effect(sound_effect e)
     if (e < 0 || e >= effect_count || !ready()) return;
     player_state& p = player();
     if (p.muted) return;
-    play_sample(&p.bank.effects[e], effect_volume, centre_pan, normal_pitch, 0);
+    if (const SAMPLE* s = bank_sample(p.bank, e)) play_sample(s, effect_volume, centre_pan, normal_pitch, 0);
 }
 
 void play_music(music_theme t)
@@ -138,7 +146,8 @@ void set_sound_muted(bool muted)
     if (p.state != device_ready) return;
     apply_music_volume(p);
     if (muted)
-        for (SAMPLE& s : p.bank.effects) stop_sample(&s);
+        for (SAMPLE& s : p.bank.effects)
+            if (s.data) stop_sample(&s);
 }
 
 void feed_music()
