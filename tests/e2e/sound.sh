@@ -88,8 +88,9 @@ sleep 0.5
 press "$w" Return
 sleep 3
 level_at=$(mark)
-xdotool keydown Right; sleep 0.3; press "$w" ctrl; sleep 1.2; xdotool keyup Right
-sleep 1
+# A jump where he stands (a step right and he would bump the talk block).
+press "$w" ctrl
+sleep 1.5
 press "$w" m
 sleep 0.5
 muted_at=$(mark)
