@@ -419,6 +419,10 @@ TEST(Render, HeroPosesAndWeapons)
         if (bank.sprite_kind[i] == 255) draw_rle_sprite(b, bank.rle[i], x, y);
         else draw_sprite(b, bmp[i], x, y);
     };
+    // The hero holds the spear without the stand it lies on: the 8 rows of
+    // its shaft just above the stand's 4 bottom rows.
+    BITMAP* spear = bmp[r.spear];
+    BITMAP* shaft = create_sub_bitmap(spear, 0, spear->h - 12, spear->w, 8);
     struct pose_case {
         const char* what;
         std::function<void(player_record&)> set;
@@ -439,9 +443,9 @@ TEST(Render, HeroPosesAndWeapons)
         { "gun right", [](player_record& p) { p.weapon = 2; p.facing = 2; p.frame = 8; },
           [&](BITMAP* b) { draw_sprite(b, bmp[r.gun], x + 16, y + 4); body(b, 8); } },
         { "spear left", [](player_record& p) { p.weapon = 3; p.facing = 1; p.frame = 7; },
-          [&](BITMAP* b) { rotate_sprite_v_flip(b, bmp[r.spear], x - 10, y - 1, itofix(68)); body(b, 7); } },
+          [&](BITMAP* b) { rotate_sprite_v_flip(b, shaft, x - 10, y - 1, itofix(68)); body(b, 7); } },
         { "spear right", [](player_record& p) { p.weapon = 3; p.facing = 2; p.frame = 14; },
-          [&](BITMAP* b) { rotate_sprite(b, bmp[r.spear], x + 6, y - 1, itofix(60)); body(b, 14); } },
+          [&](BITMAP* b) { rotate_sprite(b, shaft, x + 6, y - 1, itofix(60)); body(b, 14); } },
         { "bomb in hand is not drawn", [](player_record& p) { p.weapon = 1; p.frame = 3; },
           [&](BITMAP* b) { body(b, 3); } },
         { "back view", [](player_record& p) { p.frame = -1; }, [&](BITMAP* b) { body(b, -1); } },
@@ -464,6 +468,7 @@ TEST(Render, HeroPosesAndWeapons)
         destroy_bitmap(drawn);
         destroy_bitmap(expected);
     }
+    destroy_bitmap(shaft);
 }
 
 // The explosion grows about its centre; its corner is truncated toward zero,

@@ -285,6 +285,29 @@ static void draw_dying_player(BITMAP* bb, const sprite_bank_record& bank, const 
     pivot_scaled_sprite(bb, death, x + hw, y + hh, hw, hh, itofix(a), ftofix(s));
 }
 
+// The spear to pick up lies on a stand in the bottom rows of its picture; the
+// hero holds the spear alone: the 8 rows of its shaft just above the stand.
+constexpr int spear_stand_rows = 4;
+constexpr int spear_shaft_rows = 8;
+
+BITMAP* held_spear_picture(BITMAP* spear)
+{
+    if (!spear || spear->h < spear_shaft_rows + spear_stand_rows) return spear;
+    // Kept until the program ends, like the picture it is cut from (the
+    // turned pictures of it are kept by its address); made again when the
+    // artwork is another picture.
+    static BITMAP* from = nullptr;
+    static BITMAP* shaft = nullptr;
+    static int from_w = 0, from_h = 0, from_depth = 0;
+    if (from != spear || from_w != spear->w || from_h != spear->h || from_depth != bitmap_color_depth(spear)) {
+        if (shaft) destroy_bitmap(shaft);
+        shaft = create_bitmap_ex(bitmap_color_depth(spear), spear->w, spear_shaft_rows);
+        from = spear, from_w = spear->w, from_h = spear->h, from_depth = bitmap_color_depth(spear);
+    }
+    blit(spear, shaft, 0, spear->h - spear_stand_rows - spear_shaft_rows, 0, 0, spear->w, spear_shaft_rows);
+    return shaft;
+}
+
 static void draw_held_weapon(BITMAP* bb, const sprite_bank_record& bank, const player_record& p,
                              const tile_table_record& t, int x, int y)
 {
@@ -293,7 +316,7 @@ static void draw_held_weapon(BITMAP* bb, const sprite_bank_record& bank, const p
         if (p.facing == facing_left) draw_sprite_h_flip(bb, gun, x - 17, y + 4);
         else draw_sprite(bb, gun, x + 16, y + 4);
     } else if (p.weapon == weapon_spear) {
-        BITMAP* spear = bank.sprites[t.roles.spear];
+        BITMAP* spear = held_spear_picture(bank.sprites[t.roles.spear]);
         if (p.facing == facing_left) draw_turned(bb, spear, x - 10, y - 1, 68, true);
         else draw_turned(bb, spear, x + 6, y - 1, 60, false);
     }

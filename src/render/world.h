@@ -34,6 +34,10 @@ void draw_effects(BITMAP* back_buffer, const sprite_bank_record& bank, const pla
 // with its mask when it has few, skipped when it has nothing but, otherwise
 // drawn as its RLE form.
 void draw_cell_picture(BITMAP* back_buffer, const sprite_bank_record& bank, int index, int x, int y);
+
+// The spear in the hero's hand: the shaft rows of the spear's picture, which
+// shows it lying on a stand (the picture itself when it has no stand rows).
+BITMAP* held_spear_picture(BITMAP* spear);
 int cell_anim_frame(int32_t cell, const tile_table_record& t);
 
 // Front cells are drawn over the actors (front decorations, lava's surface,

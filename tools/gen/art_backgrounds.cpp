@@ -197,14 +197,16 @@ static void aurora(BITMAP* b, int seed)
     }
 }
 
+// A bolt far off in the storm's sky: dull slate on the dark clouds, never
+// the white or yellow of the bolts the clouds drop on the hero.
 static void bolt(BITMAP* b, int x, int y, int len, int seed)
 {
     for (int i = 0; i < 12; i++) {
         int nx = x + (int)((hash_noise(i, 13, seed) - 0.5) * 50), ny = y + len / 12;
-        line(b, x - 1, y, nx - 1, ny, pcol(grey_light));
-        line(b, x, y, nx, ny, pcol(white));
-        line(b, x + 1, y, nx + 1, ny, pcol(grey_light));
-        if (i == 5) line(b, nx, ny, nx + 40, ny + 60, pcol(grey_light));
+        line(b, x - 1, y, nx - 1, ny, pcol(slate_dark));
+        line(b, x, y, nx, ny, pcol(slate));
+        line(b, x + 1, y, nx + 1, ny, pcol(slate_dark));
+        if (i == 5) line(b, nx, ny, nx + 40, ny + 60, pcol(slate_dark));
         x = nx, y = ny;
     }
 }
@@ -233,16 +235,18 @@ static void canopy(BITMAP* b, int colour, int rim, int depth, int seed)
     }
 }
 
+// A distant fall in the jungle's mist: dull slate and navy, so that only the
+// bright blue and white falls of the map look like water the hero can ride.
 static void falls(BITMAP* b, int x0, int w, int top, int seed)
 {
     for (int x = x0; x < x0 + w; x++)
         for (int y = top; y < bg_h; y++) {
             double n = hash_noise(x, y / 12, seed) * 0.6 + hash_noise(x / 3, y / 40, seed + 1) * 0.4;
-            put(b, x, y, n > 0.7 ? white : n > 0.35 ? grey_light : grey);
+            put(b, x, y, n > 0.7 ? slate : n > 0.35 ? slate_dark : navy);
         }
     for (int x = x0 - 30; x < x0 + w + 30; x++)
         for (int y = bg_h - 140; y < bg_h - 100; y++)
-            if (hash_noise(x, y, seed + 2) > 0.6) put(b, x, y, grey_light);
+            if (hash_noise(x, y, seed + 2) > 0.6) put(b, x, y, slate_dark);
 }
 
 static void factory(BITMAP* b, int colour, int rim, int seed)

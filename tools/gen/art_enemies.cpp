@@ -264,28 +264,25 @@ void paint_frog(BITMAP* b, int f)
     for (int i = 0; i < 3; i++) dot(b, 20 + i * 3, 15 + (i & 1) * 2, pal::rust);
 }
 
-// Hedgehog, 40 x 28: a grey back bristling with quills over a tan face and
-// pointed snout, little feet pattering underneath.
+// Hedgehog, 40 x 28: a round grey back of soft, scalloped fur tufts (no
+// points: it is a walker to stomp, and spikes are what hurts from above) over
+// a tan face and pointed snout, little feet pattering underneath.
 void paint_hedgehog(BITMAP* b, int f)
 {
     const int step[4] = {0, 2, 0, -2};
     int s = step[f];
     ellipsefill(b, 23, 18, 13, 8, shape_key());
-    for (int i = 0; i < 9; i++) {
-        double a = M_PI * (0.95 - i * 0.105), w = 0.16;
-        double r = i & 1 ? 1.45 : 1.3;
-        int v[6] = {23 + (int)std::lround(12 * std::cos(a - w)), 18 - (int)std::lround(7 * std::sin(a - w)),
-                    23 + (int)std::lround(12 * r * std::cos(a - 0.12)), 18 - (int)std::lround(8 * r * std::sin(a - 0.12)),
-                    23 + (int)std::lround(12 * std::cos(a + w)), 18 - (int)std::lround(7 * std::sin(a + w))};
-        polygon(b, 3, v, shape_key());
+    for (int i = 0; i < 8; i++) {
+        double a = M_PI * (0.92 - i * 0.12);
+        circlefill(b, 23 + (int)std::lround(12 * std::cos(a)), 18 - (int)std::lround(8 * std::sin(a)), 3, shape_key());
     }
     rectfill(b, 0, 24, 39, 27, mask_col());
     shade_shape(b, hog_grey);
-    for (int i = 0; i < 7; i++) {
-        double a = M_PI * (0.85 - i * 0.11);
-        line(b, 23 + (int)std::lround(5 * std::cos(a)), 19 - (int)std::lround(3 * std::sin(a)),
-             23 + (int)std::lround(11 * std::cos(a)), 18 - (int)std::lround(7 * std::sin(a)),
-             pcol(i & 1 ? pal::slate : pal::slate_dark));
+    // the fur's curls: short arcs across the back
+    for (int i = 0; i < 6; i++) {
+        double a = M_PI * (0.86 - i * 0.13);
+        int cx = 23 + (int)std::lround(8 * std::cos(a)), cy = 18 - (int)std::lround(5 * std::sin(a));
+        arc(b, cx, cy, itofix(20), itofix(108), 3, pcol(i & 1 ? pal::slate : pal::slate_dark));
     }
     box(b, 14 + s, 24, 17 + s, 25, beetle_head);
     box(b, 27 - s, 24, 30 - s, 25, beetle_head);

@@ -196,6 +196,30 @@ static BITMAP* spear_item(int w, int h)
     return b;
 }
 
+// The spear to pick up lies on a low wooden stand at the bottom of its cell,
+// so that it reads as a thing resting on the floor, never as a spear flying
+// at the hero. Its shaft rows are the spear of spear_item(32, 8) unchanged,
+// in the rows the hero's hand takes (the game draws the held spear from
+// them, leaving the stand behind); the stand fills the bottom rows.
+static BITMAP* spear_on_stand()
+{
+    BITMAP* b = new_canvas(32, 32);
+    BITMAP* spear = spear_item(32, 8);
+    blit(spear, b, 0, 0, 0, 32 - 4 - 8, 32, 8);
+    destroy_bitmap(spear);
+    BITMAP* stand = new_canvas(32, 4);
+    for (int x : {8, 23}) {
+        box(stand, x - 2, 1, x + 2, 1, brown_light);
+        put(stand, x - 2, 2, brown), put(stand, x + 2, 2, brown);
+        put(stand, x - 3, 3, plum_dark), put(stand, x + 3, 3, plum_dark);
+        put(stand, x, 2, pal::tan);
+    }
+    ink_outline(stand);
+    masked_blit(stand, b, 0, 0, 0, 28, 32, 4);
+    destroy_bitmap(stand);
+    return b;
+}
+
 static BITMAP* checkpoint()
 {
     BITMAP* b = new_canvas(32, 32);
@@ -745,15 +769,17 @@ static BITMAP* explosion()
     return b;
 }
 
+// A bolt from a storm cloud: a thick zigzag of yellow with a white-hot core
+// and an orange rim, the brightest thing under a cloud (the bolts painted in
+// the storm's sky are dull slate, so that only this one reads as a hazard).
 static BITMAP* lightning()
 {
     BITMAP* b = new_canvas(12, 32);
     static const int pts[][2] = {{7, 0}, {3, 10}, {7, 12}, {2, 22}, {6, 23}, {3, 31}};
-    for (int i = 0; i + 1 < 6; i++) {
-        pline(b, pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1], yellow);
-        pline(b, pts[i][0] + 1, pts[i][1], pts[i + 1][0] + 1, pts[i + 1][1], yellow);
-        pline(b, pts[i][0] - 1, pts[i][1], pts[i + 1][0] - 1, pts[i + 1][1], white);
-    }
+    for (int i = 0; i + 1 < 6; i++)
+        for (int dx = -2; dx <= 2; dx++)
+            pline(b, pts[i][0] + dx, pts[i][1], pts[i + 1][0] + dx, pts[i + 1][1], std::abs(dx) == 2 ? gold : yellow);
+    for (int i = 0; i + 1 < 6; i++) pline(b, pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1], white);
     outline(b, pcol(orange));
     return b;
 }
@@ -894,7 +920,7 @@ BITMAP* paint_object(const std::string& name)
     if (name == "key.bmp") return key_item();
     if (name == "bomb powerup.bmp") return bomb_powerup();
     if (name == "gun.bmp") return gun_item();
-    if (name == "spear.bmp") return spear_item(32, 8);
+    if (name == "spear.bmp") return spear_on_stand();
     if (name == "spear horizontal.bmp") return spear_item(34, 6);
     if ((f = frame_number(name, "air bubble")) && f <= 4) return air_bubble(f);
     if (name == "checkpoint.bmp") return checkpoint();
