@@ -191,6 +191,21 @@ static BITMAP* the_end()
     return b;
 }
 
+// The night plate every desktop icon stands on: a navy square whose lower
+// half dithers into purple, an ink rim with rounded corners, a slate top.
+static BITMAP* icon_plate(int size)
+{
+    BITMAP* b = new_canvas(size, size);
+    int last = size - 1, dither_from = size * 26 / 48;
+    box(b, 1, 1, last - 1, last - 1, navy);
+    dither_rect(b, 1, dither_from, last - 1, last - 1, pcol(navy), pcol(purple));
+    rect(b, 0, 0, last, last, pcol(ink));
+    for (int x : { 0, last })
+        for (int y : { 0, last }) putpixel(b, x, y, mask_col());   // rounded corners
+    hline(b, 1, 1, last - 1, pcol(slate));
+    return b;
+}
+
 // The desktop icon, 48 x 48: Sir's helmeted head and shoulders on a night
 // plate, the glowing vial beside him.
 static BITMAP* icon()
@@ -217,9 +232,55 @@ static BITMAP* icon()
     return b;
 }
 
+// The icon at 32 x 32 (and, enlarged 2, 4 and 8 times, at 64, 128 and 256):
+// Sir's helmeted head and plume, cut from his picture, in front of the
+// glowing vial.
+static BITMAP* icon_32()
+{
+    BITMAP* b = icon_plate(32);
+    BITMAP* v = paint_object("antidote.bmp");
+    if (v) {
+        BITMAP* body = create_sub_bitmap(v, 6, 2, 22, 29);
+        stamp(b, body, 10, 1);
+        destroy_bitmap(body);
+        destroy_bitmap(v);
+    }
+    BITMAP* h = paint_hero("player right 1.bmp");
+    if (h) {
+        BITMAP* head = create_sub_bitmap(h, 6, 7, 22, 24);
+        stamp(b, head, 0, 7);
+        destroy_bitmap(head);
+        destroy_bitmap(h);
+    }
+    return b;
+}
+
+// The icon at 16 x 16, drawn for its size: the vial alone, a cork, a white
+// neck and a round cyan body with a white glint and an ink outline.
+static BITMAP* icon_16()
+{
+    BITMAP* b = icon_plate(16);
+    BITMAP* v = new_canvas(16, 16);
+    box(v, 7, 3, 8, 3, brown_light);   // cork
+    box(v, 7, 4, 8, 6, white);         // neck
+    disc(v, 7, 10, 3, cyan);
+    box(v, 8, 7, 8, 13, cyan);
+    disc(v, 8, 10, 3, cyan);
+    box(v, 8, 12, 10, 12, blue);       // shade at the bottom right
+    box(v, 6, 13, 9, 13, blue);
+    put(v, 6, 9, white);               // glint
+    put(v, 6, 10, white);
+    ink_outline(v);
+    stamp(b, v, 0, 0);
+    destroy_bitmap(v);
+    return b;
+}
+
 BITMAP* paint_screen(const std::string& name)
 {
     if (name == "tenvials-icon.bmp") return icon();
+    if (name == "tenvials-icon-32.bmp") return icon_32();
+    if (name == "tenvials-icon-16.bmp") return icon_16();
     if (name == "title_small.bmp") return title();
     if (name == "title_menu_small.bmp") return menu();
     if (name == "pointer.bmp") return pointer();

@@ -173,20 +173,47 @@ static int paint_all(const std::vector<sprite_line>& sprites, const std::string&
     return 0;
 }
 
-// The desktop icon of an installed game, as a PNG.
-static int write_icon(const std::string& path)
+// A desktop icon as a PNG, each pixel enlarged to a square of factor x
+// factor. A 32-bit PNG keeps the alpha byte: opaque everywhere but the mask
+// colour.
+static int write_icon(const char* painter, int factor, const std::string& path)
 {
-    BITMAP* b = paint_screen("tenvials-icon.bmp");
-    if (!b) return fail("no painter draws", "the icon");
-    // A 32-bit PNG keeps the alpha byte: opaque everywhere but the mask colour.
-    for (int y = 0; y < b->h; y++)
-        for (int x = 0; x < b->w; x++) {
-            int c = getpixel(b, x, y);
-            putpixel(b, x, y, c == mask_col() ? makeacol32(0, 0, 0, 0) : makeacol32(getr32(c), getg32(c), getb32(c), 255));
+    BITMAP* b = paint_screen(painter);
+    if (!b) return fail("no painter draws", painter);
+    BITMAP* big = create_bitmap_ex(32, b->w * factor, b->h * factor);
+    for (int y = 0; y < big->h; y++)
+        for (int x = 0; x < big->w; x++) {
+            int c = getpixel(b, x / factor, y / factor);
+            putpixel(big, x, y, c == mask_col() ? makeacol32(0, 0, 0, 0) : makeacol32(getr32(c), getg32(c), getb32(c), 255));
         }
-    int r = save_png(path.c_str(), b, nullptr);
+    int r = save_png(path.c_str(), big, nullptr);
+    destroy_bitmap(big);
     destroy_bitmap(b);
     return r != 0 ? fail("cannot save", path) : 0;
+}
+
+// The icons in the hicolor layout (hicolor/NxN/apps/tenvials.png): 16, 32
+// and 48 drawn for their sizes, 64, 128 and 256 the 32 enlarged 2, 4 and 8
+// times, pixels kept sharp; and the 48 again as tenvials.png.
+static int write_icons(const std::string& work_dir)
+{
+    struct icon_size {
+        int size;
+        const char* painter;
+        int factor;
+    };
+    static const icon_size sizes[] = {
+        { 16, "tenvials-icon-16.bmp", 1 }, { 32, "tenvials-icon-32.bmp", 1 }, { 48, "tenvials-icon.bmp", 1 },
+        { 64, "tenvials-icon-32.bmp", 2 }, { 128, "tenvials-icon-32.bmp", 4 }, { 256, "tenvials-icon-32.bmp", 8 },
+    };
+    std::string hicolor = work_dir + "/hicolor";
+    if (make_dir(hicolor)) return -1;
+    for (const icon_size& s : sizes) {
+        std::string dir = hicolor + "/" + std::to_string(s.size) + "x" + std::to_string(s.size);
+        if (make_dir(dir) || make_dir(dir + "/apps") || write_icon(s.painter, s.factor, dir + "/apps/tenvials.png"))
+            return -1;
+    }
+    return write_icon("tenvials-icon.bmp", 1, work_dir + "/tenvials.png");
 }
 
 // Refuses a list that names one picture twice: the datafile can hold it once.
@@ -220,5 +247,5 @@ int main(int argc, char** argv)
     if (pack_artwork(dat_path, work_dir + "/dat_artwork.log", files) || verify_artwork(dat_path, sprites)) return 1;
     if (build_font(work_dir, game_dir)) return 1;
     if (write_lists(sprites, game_dir)) return 1;
-    return write_icon(work_dir + "/tenvials.png") ? 1 : 0;
+    return write_icons(work_dir) ? 1 : 0;
 }
