@@ -13,6 +13,13 @@ version=$("$PLAY" --version) || fail "--version failed"
 "$PLAY" --no-such-option 2>"$WORK/usage.txt" && fail "an unknown option was accepted"
 grep -q "unknown option \"--no-such-option\"" "$WORK/usage.txt" || fail "message: $(cat "$WORK/usage.txt")"
 
+# A player's folder that is the data's own (as ~/.local/share/tenvials was
+# for a game installed into ~/.local) is refused before any link is made.
+mkdir "$WORK/same" && ln -s "$GAME_DIR" "$WORK/same/tenvials-dev"
+XDG_DATA_HOME="$WORK/same" "$PLAY" 2>"$WORK/same.txt" && fail "the data's own folder was taken as the player's"
+grep -q "is the game's data folder" "$WORK/same.txt" || fail "message: $(cat "$WORK/same.txt")"
+[ -f "$GAME_DIR/artwork.dat" ] && [ ! -L "$GAME_DIR/artwork.dat" ] || fail "the data was replaced by a link"
+
 export XDG_DATA_HOME="$WORK/xdg home"
 DEV="$XDG_DATA_HOME/tenvials-dev"
 mkdir -p "$DEV/Levels"
