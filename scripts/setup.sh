@@ -3,6 +3,8 @@
 # tests need ("tests"), then configures and builds into build/. "sanitized"
 # builds the tests and the fuzzers with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/. Used by ./play and ./run-tests.
+# "packages MODE" only prints the packages MODE needs, one a line. Every name
+# is one that Debian 12 and 13 both have (scripts/fresh-debian.sh tries them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,10 +14,15 @@ cd "$(dirname "$0")/.."
 # PulseAudio (libasound2-plugins), which the desktop already has.
 want=(cmake g++ make pkg-config liballegro4-dev libx11-dev libxext-dev libxrender-dev libxrandr-dev libloadpng4-dev libasound2-dev)
 mode=${1:-game}
+list_only=
+if [ "$mode" = packages ]; then list_only=1; mode=${2:-game}; fi
 if [ "$mode" = tests ] || [ "$mode" = sanitized ]; then
   want+=(libgtest-dev libbenchmark-dev xvfb x11-utils xdotool imagemagick openbox clang libclang-rt-dev sox
-         pulseaudio pulseaudio-utils libasound2-plugins)
+         pulseaudio pulseaudio-utils libasound2-plugins
+         dpkg-dev lintian appstream desktop-file-utils man-db)
 fi
+
+if [ -n "$list_only" ]; then printf '%s\n' "${want[@]}"; exit 0; fi
 
 missing=()
 for p in "${want[@]}"; do
