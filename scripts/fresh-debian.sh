@@ -24,9 +24,9 @@ command -v debootstrap >/dev/null || { echo "fresh-debian.sh: apt-get install de
 [ ! -e "$root" ] || { echo "fresh-debian.sh: $root exists; remove it first" >&2; exit 1; }
 
 # The Debian archive this machine installs from (deb822 or one-line sources).
-mirror=${MIRROR:-$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ { print $2 }'
-                   grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | awk '{ print $2 }')}
-mirror=$(echo "$mirror" | grep -v security | grep '/debian/\?$' | head -1)
+mirror=${MIRROR:-$( (cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '/^URIs:/ { print $2 }'
+                     grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | awk '{ print $2 }') |
+                   grep -v security | grep '/debian/\?$' | head -1 || true)}
 [ -n "$mirror" ] || { echo "fresh-debian.sh: no Debian archive in the apt sources; set MIRROR" >&2; exit 1; }
 
 log="$root.log"
