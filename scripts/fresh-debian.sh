@@ -75,7 +75,8 @@ done
 [ -n "$w" ] || { tail -20 /root/play.log; echo "== FAILED: the first ./play showed no window"; exit 1; }
 echo "== the first ./play: the title menu after $(($(date +%s) - start)) s (install, build, data)"
 sleep 3
-for k in Down Down Return; do xdotool key --window "$w" $k; sleep 0.5; done   # Quit
+xdotool windowfocus --sync "$w" 2>/dev/null || true
+for k in Down Down Return; do xdotool keydown $k; sleep 0.15; xdotool keyup $k; sleep 0.3; done   # Quit
 code=timeout
 for _ in $(seq 100); do kill -0 $game 2>/dev/null || { wait $game && code=0 || code=$?; break; }; sleep 0.1; done
 echo "== Quit on the title menu: exit code $code"
