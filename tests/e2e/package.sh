@@ -32,7 +32,6 @@ diff <(contents "$GAME_DEB") - <<'LIST' || fail "the game's package holds other 
 ./usr/share/icons/hicolor/32x32/apps/tenvials.png
 ./usr/share/icons/hicolor/48x48/apps/tenvials.png
 ./usr/share/icons/hicolor/64x64/apps/tenvials.png
-./usr/share/lintian/overrides/tenvials
 ./usr/share/man/man6/tenvials.6.gz
 ./usr/share/metainfo/org.tenvials.TenVials.metainfo.xml
 LIST
