@@ -40,7 +40,7 @@ diff <(contents "$DATA_DEB") <({
   echo ./usr/share/doc/tenvials-data/copyright
   for n in $(seq 10); do echo ./usr/share/games/tenvials/Levels/level$n.dat ./usr/share/games/tenvials/Levels/level$n.inf; done |
     tr ' ' '\n'
-  for f in artwork.dat font.dat sprlst tilelst; do echo ./usr/share/games/tenvials/$f; done
+  for f in artwork.dat font.dat sound.dat sprlst tilelst; do echo ./usr/share/games/tenvials/$f; done
   } | sort) >"$WORK/data.diff" || fail "the data package holds other files: $(cat "$WORK/data.diff")"
 dpkg-deb -c "$GAME_DEB" | awk '$1 !~ /^d/ && $2 != "root/root" { bad = 1 } END { exit bad }' || fail "files not owned by root"
 

@@ -168,7 +168,7 @@ static runner_options read_options(int argc, char** argv)
 }
 
 // The data the game opens by relative paths from its working folder.
-constexpr const char* data_entries[] = { "artwork.dat", "font.dat", "sprlst", "tilelst", "Levels" };
+constexpr const char* data_entries[] = { "artwork.dat", "font.dat", "sprlst", "tilelst", "sound.dat", "Levels" };
 
 // The scratch folder the run plays in when no --save-dir is given.
 static std::string scratch_dir;
