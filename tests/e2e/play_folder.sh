@@ -49,6 +49,6 @@ for _ in $(seq 50); do [ -s "$DEV/save1.dat" ] && break; sleep 0.2; done
 press "$w" Escape
 wait_exit 10
 [ "$code" = 0 ] || fail "exit code $code after ESC"
-written=$(find "$GAME_DIR" -newer "$WORK/marker" \( -name 'save*' -o -name screenshot.bmp -o -name joystick.cfg -o -name sound.cfg \))
+written=$(find "$GAME_DIR" -newer "$WORK/marker" \( -name 'save*' -o -name screenshot.bmp -o -name '*.cfg' \))
 [ -z "$written" ] || fail "the game wrote into the build: $written"
 echo "ok: build/launcher/play ran the build's game in $DEV, kept the progress file of a deleted build, continued on level 2"
