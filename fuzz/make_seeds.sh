@@ -11,8 +11,9 @@
 # talk block message behind the byte for a box about half the window wide,
 # drawn at once, and the first one typed as a talk block;
 # key_script: the recorded level runs; settings: a window.cfg of 2 x in a
-# window and of 3 x fullscreen, each followed by a few window sizes; sound:
-# sound.dat behind a byte 0 and each theme's note data behind a byte 1.
+# window and of 3 x fullscreen, each followed by a few window sizes, and a
+# keys.cfg; sound: sound.dat behind a byte 0 and each theme's note data
+# behind a byte 1.
 set -euo pipefail
 game=$1 art=$2 keys=$3 out=$4
 rm -rf "$out"
@@ -51,10 +52,12 @@ le32() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8 & 255)
 { for b in 0 1 2 3 4 5 6; do le32 -1; le32 0; le32 -1; le32 -1; le32 $b; done; printf '\377\377\377\377'; } \
   > "$out/joystick/buttons.cfg"
 
-# window.cfg, then window sizes (16-bit width, height): 1920 x 1080, 640 x 480.
+# window.cfg behind a 0, then window sizes (16-bit width, height): 1920 x
+# 1080, 640 x 480; keys.cfg behind a 1: A, D, W, S, X, Z, C.
 sizes='\200\007\070\004\200\002\340\001'
-printf "\002\0\0\0\0\0\0\0$sizes" > "$out/settings/window-2x"
-printf "\003\0\0\0\377\377\377\377$sizes" > "$out/settings/fullscreen-3x"
+printf "\0\002\0\0\0\0\0\0\0$sizes" > "$out/settings/window-2x"
+printf "\0\003\0\0\0\377\377\377\377$sizes" > "$out/settings/fullscreen-3x"
+{ printf '\1'; for k in 1 4 23 19 24 26 3; do le32 $k; done; } > "$out/settings/keys.cfg"
 
 # Talk block messages: the text after "(col,row)" on the message lines.
 n=0
