@@ -71,9 +71,13 @@ cpu_over cpu_title_menu
 press "$w" Down Return
 sleep 5
 cpu_over cpu_text_box
-press "$w" Return
+# How to Play has more pages than one: a fresh game starts play instead of
+# the menu being found again after them.
+stop_game
+start_and_watch
+w=$(game_window) || fail "no game window the second time"
 sleep 1
-press "$w" Up Return
+press "$w" Return
 sleep 4
 # walk NAME: the CPU over MEASURE_S seconds while the hero walks right and
 # left by turns.
