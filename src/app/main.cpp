@@ -16,15 +16,17 @@
 #include "sound/player.h"
 #include "base/x11_window.h"
 
-static const char window_icon_picture[] = "tenvials-icon.bmp";
-
-// The icon the generator drew for the desktop, when the artwork has it.
-static void show_window_icon()
+// The icons the generator drew for the desktop, each for its size, when the
+// artwork has them.
+static void show_window_icons()
 {
-    if (!artwork_has(window_icon_picture)) return;
-    BITMAP* icon = load_artwork(window_icon_picture, 0);
-    set_window_icon(icon);
-    release_artwork(icon);
+    static const char* const pictures[] = { "tenvials-icon-16.bmp", "tenvials-icon-32.bmp", "tenvials-icon.bmp" };
+    constexpr int count = sizeof pictures / sizeof pictures[0];
+    BITMAP* icons[count] = {};
+    for (int i = 0; i < count; i++)
+        if (artwork_has(pictures[i])) icons[i] = load_artwork(pictures[i], 0);
+    set_window_icons(icons, count);
+    for (BITMAP* icon : icons) release_artwork(icon);
 }
 
 int main()
@@ -38,7 +40,7 @@ int main()
     end_on_signals();
     load_text_font(g.game_font);
     load_sprites(g.sprite_bank, g.player, g.enemy_kinds, g.tile_table);
-    show_window_icon();
+    show_window_icons();
     configure_joysticks(g.joystick_map, g.game_font, g.back_buffer, true);
     load_tile_attributes(g.tile_table);
     // Sound sits on top: the device comes up with the first sound asked for.

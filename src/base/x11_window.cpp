@@ -399,18 +399,26 @@ void open_game_window()
     keyboard_lowlevel_callback = note_window_key;
 }
 
-void set_window_icon(BITMAP* icon)
+void set_window_icons(BITMAP* const icons[], int count)
 {
-    if (!_xwin.display || !icon) return;
-    // _NET_WM_ICON: width, height, then each pixel as 0xAARRGGBB in a long.
-    std::vector<long> data = { icon->w, icon->h };
-    const int mask = bitmap_mask_color(icon), depth = bitmap_color_depth(icon);
-    for (int y = 0; y < icon->h; y++)
-        for (int x = 0; x < icon->w; x++) {
-            int c = getpixel(icon, x, y);
-            long argb = 0xff000000L | getr_depth(depth, c) << 16 | getg_depth(depth, c) << 8 | getb_depth(depth, c);
-            data.push_back(c == mask ? 0 : argb);
-        }
+    if (!_xwin.display) return;
+    // _NET_WM_ICON: for each size its width, its height, then each pixel as
+    // 0xAARRGGBB in a long.
+    std::vector<long> data;
+    for (int i = 0; i < count; i++) {
+        BITMAP* icon = icons[i];
+        if (!icon) continue;
+        data.push_back(icon->w);
+        data.push_back(icon->h);
+        const int mask = bitmap_mask_color(icon), depth = bitmap_color_depth(icon);
+        for (int y = 0; y < icon->h; y++)
+            for (int x = 0; x < icon->w; x++) {
+                int c = getpixel(icon, x, y);
+                long argb = 0xff000000L | getr_depth(depth, c) << 16 | getg_depth(depth, c) << 8 | getb_depth(depth, c);
+                data.push_back(c == mask ? 0 : argb);
+            }
+    }
+    if (data.empty()) return;
     XLOCK();
     Display* d = _xwin.display;
     XChangeProperty(d, _xwin.wm_window, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,

@@ -30,9 +30,10 @@ std::string why_no_display();
 // stays 640 x 480 and the keys do nothing.
 void open_game_window();
 
-// The window's icon for docks and task bars (_NET_WM_ICON); the picture's
-// mask colour is transparent.
-void set_window_icon(BITMAP* icon);
+// The window's icons for docks and task bars (_NET_WM_ICON), one picture a
+// size (the desktop picks the size it shows); the mask colour is transparent.
+// Null pictures are left out.
+void set_window_icons(BITMAP* const icons[], int count);
 
 // Shows what Allegro's screen holds now, enlarged, while the window is
 // larger than the picture; at 640 x 480 Allegro shows it itself and this

@@ -6,7 +6,7 @@
 # the largest factor on black, without and with a window manager; window.cfg
 # keeps the choice for the next start and a damaged one opens the largest
 # factor. The desktop knows the window: class "tenvials", name "Ten Vials",
-# a 48 x 48 icon. Keeps the screenshots in e2e-shots/.
+# icons of 16, 32 and 48 pixels. Keeps the screenshots in e2e-shots/.
 . "$(dirname "$0")/lib.bash"
 prepare_run_folder
 SHOTS="$GAME_DIR/../e2e-shots"
@@ -68,7 +68,8 @@ wait_for_size 1280x960
 [ "$(xprop -id "$w" WM_CLASS)" = 'WM_CLASS(STRING) = "tenvials", "tenvials"' ] ||
   fail "the window's class: $(xprop -id "$w" WM_CLASS)"
 xprop -id "$w" _NET_WM_NAME | grep -q '= "Ten Vials"' || fail "the window's name: $(xprop -id "$w" _NET_WM_NAME)"
-xprop -id "$w" _NET_WM_ICON | grep -q "Icon (48 x 48)" || fail "the window has no 48 x 48 icon"
+icons=$(xprop -id "$w" _NET_WM_ICON | grep -o "Icon ([0-9]* x [0-9]*)" | tr '\n' ' ')
+[ "$icons" = "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) " ] || fail "the window's icons: $icons"
 same_picture 2 window-2x
 [ ! -e "$WORK/window.cfg" ] || fail "the first start wrote window.cfg before any choice"
 press "$w" F10

@@ -25,7 +25,7 @@ struct sprite_line {
 
 static const char* const screen_names[] = {
     "title_small.bmp", "title_menu_small.bmp", "pointer.bmp", "end_small.bmp", "end_words_small.bmp",
-    "tenvials-icon.bmp",   // the window's icon
+    "tenvials-icon-16.bmp", "tenvials-icon-32.bmp", "tenvials-icon.bmp",   // the window's icons
 };
 static const char* const background_names[] = {
     "bg meadow.bmp", "bg cave.bmp", "bg lake.bmp", "bg ice.bmp", "bg foundry.bmp",
