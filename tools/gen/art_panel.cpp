@@ -47,28 +47,39 @@ static BITMAP* small_digit(int d)
     return b;
 }
 
+// A big digit stands on a dark plate of its own, so that it reads over any
+// sky behind the panel: white clouds, a moon, a waterfall.
+static const int big_digit_w = 19, big_digit_h = 24;
+
 static BITMAP* big_digit(int d)
 {
     int tones[20];
     for (int i = 0; i < 20; i++) tones[i] = i < 9 ? pal::white : i < 15 ? pal::grey_light : pal::grey;
-    BITMAP* b = new_canvas(17, 22);
-    draw_pattern(b, big_digits[d], 1, 1, 2, tones);
+    BITMAP* b = new_canvas(big_digit_w, big_digit_h);
+    draw_pattern(b, big_digits[d], 2, 2, 2, tones);
     // Thicker upright strokes: each one grows a pixel to the right.
-    for (int y = 1; y < 21; y++)
-        for (int x = 15; x >= 2; x--)
+    for (int y = 2; y < 22; y++)
+        for (int x = 16; x >= 3; x--)
             if (is_clear(b, x, y) && !is_clear(b, x - 1, y)) putpixel(b, x, y, getpixel(b, x - 1, y)), x--;
     // A lit edge on the top-left of each stroke, a shade on the bottom-right.
-    BITMAP* face = create_bitmap(17, 22);
-    blit(b, face, 0, 0, 0, 0, 17, 22);
-    for (int y = 1; y < 21; y++)
-        for (int x = 1; x < 16; x++) {
+    BITMAP* face = create_bitmap(big_digit_w, big_digit_h);
+    blit(b, face, 0, 0, 0, 0, big_digit_w, big_digit_h);
+    for (int y = 2; y < 22; y++)
+        for (int x = 2; x < 17; x++) {
             if (is_clear(face, x, y)) continue;
-            if (is_clear(face, x + 1, y) && is_clear(face, x, y + 1) == 0 && y > 10) put(b, x, y, pal::slate);
-            else if (is_clear(face, x, y + 1) && y > 4) put(b, x, y, pal::grey);
+            if (is_clear(face, x + 1, y) && is_clear(face, x, y + 1) == 0 && y > 11) put(b, x, y, pal::slate);
+            else if (is_clear(face, x, y + 1) && y > 5) put(b, x, y, pal::grey);
         }
     destroy_bitmap(face);
     ink_outline(b);
-    return b;
+    // The plate: navy with rounded corners and an ink rim, under the digit.
+    BITMAP* plate = new_canvas(big_digit_w, big_digit_h);
+    box(plate, 1, 0, big_digit_w - 2, big_digit_h - 1, pal::ink);
+    box(plate, 0, 1, big_digit_w - 1, big_digit_h - 2, pal::ink);
+    box(plate, 1, 1, big_digit_w - 2, big_digit_h - 2, pal::navy);
+    stamp(plate, b, 0, 0);
+    destroy_bitmap(b);
+    return plate;
 }
 
 // The life bar frame, 16 rows: a pure black outline and bright rims that the
