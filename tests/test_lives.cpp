@@ -108,7 +108,7 @@ TEST(Lives, ADeathCostsOneLifeAndTheHerosHealthWeaponAndKeys)
     EXPECT_EQ(p.lives, 0);
 }
 
-TEST(Lives, EveryLifeStartsAtTheLastCheckpointOnTheLevelAsItsFileHasIt)
+TEST(Lives, EveryLifeStartsAtTheLastCheckpointWithWhatWasTakenBeforeItGone)
 {
     lives_run run(1, 2);
     game& g = *run.g;
@@ -144,7 +144,7 @@ TEST(Lives, EveryLifeStartsAtTheLastCheckpointOnTheLevelAsItsFileHasIt)
     EXPECT_EQ(second.row, ground_below ? cp_row - 1 : cp_row);
     EXPECT_EQ(second.keys, 1) << "the key he had at the checkpoint";
     EXPECT_EQ(checkpoint_cell[1], g.tile_table.roles.empty_space) << "the checkpoint is used up";
-    EXPECT_EQ(fruit_cell[1], g.tile_table.roles.bananas) << "the banana is back";
+    EXPECT_EQ(fruit_cell[1], g.tile_table.roles.empty_space) << "the banana taken before the checkpoint stays taken";
 }
 
 TEST(Lives, TheDeathSequenceAnimatesWipesAndTakesALife)

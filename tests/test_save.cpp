@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,7 +104,8 @@ TEST(Checkpoint, RestoreReloadsTheLevelAndPutsTheHeroOnTheCheckpoint)
     ASSERT_GE(s.col, 0) << "level 1 has a checkpoint";
     game& g = *s.g;
     player_record& p = g.player;
-    // After the checkpoint he lost a key, took a fruit, scored, ran on and died.
+    // After the checkpoint he lost a key, took a fruit (which comes back: the
+    // checkpoint's map image still has it), scored, ran on and died.
     int32_t fruit_col, fruit_row;
     ASSERT_TRUE(find_cell(g, g.tile_table.roles.bananas, fruit_col, fruit_row));
     g.level_map.rows[fruit_row][fruit_col] = g.tile_table.roles.empty_space;
@@ -152,6 +154,91 @@ TEST(Checkpoint, RestoreReloadsTheLevelAndPutsTheHeroOnTheCheckpoint)
     center_camera(g.level_map, p, centred);
     EXPECT_EQ(g.camera.col, centred.col);
     EXPECT_EQ(g.camera.row, centred.row);
+}
+
+TEST(Checkpoint, FruitCoffeeAndHeartsTakenBeforeTheCheckpointStayTaken)
+{
+    auto g = fresh_game();
+    const role_slots& r = g->tile_table.roles;
+    const int32_t heart_crate = r.crate + 6, bomb_crate = r.crate + 8, nothing = r.empty_space;
+    struct keep_case {
+        const char* what;
+        int32_t in_file, at_checkpoint, after;
+    } cases[] = {
+        { "a banana taken", r.bananas, nothing, nothing },
+        { "a banana left", r.bananas, r.bananas, r.bananas },
+        { "coffee taken", r.coffee, nothing, nothing },
+        { "a heart taken", r.heart, nothing, nothing },
+        { "a heart crate broken, its heart taken", heart_crate, nothing, nothing },
+        { "a heart crate broken, its heart left", heart_crate, r.heart, r.heart },
+        { "a heart crate whole", heart_crate, heart_crate, heart_crate },
+        { "a gun taken: lost with the life, so it is back", r.gun, nothing, r.gun },
+        { "a key taken: back with its locked door", r.key, nothing, r.key },
+        { "a bomb crate broken", bomb_crate, nothing, bomb_crate },
+        { "air taken", r.air_bubble, r.water_middle, r.air_bubble },
+        { "a banana's cell holding another thing", r.bananas, r.coffee, r.bananas },
+    };
+    const int n = sizeof cases / sizeof cases[0];
+    std::vector<int32_t> file_row, image_row;
+    for (const keep_case& c : cases) {
+        file_row.push_back(c.in_file);
+        image_row.push_back(c.at_checkpoint);
+    }
+    int32_t* file_rows[1] = { file_row.data() };
+    int32_t* image_rows[1] = { image_row.data() };
+    level_map_record map{}, image{};
+    map.width = image.width = n;
+    map.height = image.height = 1;
+    map.rows = file_rows;
+    image.rows = image_rows;
+    keep_taken_keepsakes(map, image, r);
+    for (int i = 0; i < n; i++) EXPECT_EQ(file_row[i], cases[i].after) << cases[i].what;
+
+    // An image of another size keeps nothing.
+    for (int i = 0; i < n; i++) file_row[i] = cases[i].in_file;
+    image.width = n - 1;
+    keep_taken_keepsakes(map, image, r);
+    for (int i = 0; i < n; i++) EXPECT_EQ(file_row[i], cases[i].in_file) << cases[i].what;
+}
+
+TEST(Checkpoint, AMapImageThatCannotBeUsedKeepsNothing)
+{
+    // A banana taken before the checkpoint stays taken by the image; an image
+    // that is missing, damaged or of another level brings it back.
+    enum class image_damage { none, missing, empty, cut, other_level };
+    struct image_case {
+        const char* what;
+        image_damage damage;
+        bool kept;
+    } cases[] = {
+        { "the image as written", image_damage::none, true },
+        { "missing", image_damage::missing, false },
+        { "empty", image_damage::empty, false },
+        { "cut short", image_damage::cut, false },
+        { "another level's", image_damage::other_level, false },
+    };
+    for (const image_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch_folder folder;
+        auto g = fresh_game();
+        player_record& p = g->player;
+        p.level = 1;
+        load_level(1, *g);
+        int32_t col, row, fruit_col, fruit_row;
+        ASSERT_TRUE(find_cell(*g, g->tile_table.roles.checkpoint, col, row));
+        ASSERT_TRUE(find_cell(*g, g->tile_table.roles.bananas, fruit_col, fruit_row));
+        g->level_map.rows[fruit_row][fruit_col] = g->tile_table.roles.empty_space;
+        save_here(*g, col, row);
+        std::string image = file_bytes(map_image_file);
+        if (c.damage == image_damage::missing) unlink(map_image_file);
+        if (c.damage == image_damage::empty) ASSERT_TRUE(write_bytes(map_image_file, ""));
+        if (c.damage == image_damage::cut) ASSERT_TRUE(write_bytes(map_image_file, image.substr(0, image.size() / 2)));
+        if (c.damage == image_damage::other_level)
+            ASSERT_TRUE(write_bytes(map_image_file, file_bytes("Levels/level2.dat")));
+        restore_snapshot(*g);
+        EXPECT_EQ(g->level_map.rows[fruit_row][fruit_col],
+                  c.kept ? g->tile_table.roles.empty_space : g->tile_table.roles.bananas);
+    }
 }
 
 TEST(Checkpoint, TheHeroStandsOneRowHigherOverAnythingButEmptySpace)

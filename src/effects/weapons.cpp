@@ -50,7 +50,7 @@ void advance_bumped_block(bumped_block_record& bumped)
 }
 
 // What each crate picture holds, by its offset from the first crate.
-static int32_t crate_content(const role_slots& r, int offset)
+int32_t crate_content(const role_slots& r, int offset)
 {
     const int32_t content[13] = { r.empty_space, r.apple_little, r.bananas, r.grapes, r.watermelon,
                                   r.coffee, r.heart, r.air_bubble, r.bomb_powerup, r.gun,

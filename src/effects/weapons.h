@@ -37,6 +37,9 @@ void toggle_switch_blocks(level_map_record& map, const tile_table_record& t, int
 // over 40 ticks.
 void advance_bumped_block(bumped_block_record& bumped);
 
+// What the crate of sprite index crate + offset (0 to 12) holds.
+int32_t crate_content(const role_slots& r, int offset);
+
 // Ten plank pieces fly out and the crate's cell becomes what it held.
 void break_crate(int32_t col, int32_t row, int32_t cell, level_map_record& map, const tile_table_record& t,
                  effect_record effects[effect_slot_count], const sprite_bank_record& bank);

@@ -10,6 +10,7 @@
 #include "base/bytes.h"
 #include "base/files.h"
 #include "base/game.h"
+#include "effects/weapons.h"
 
 // Offsets of the fields read back, within the hero's block.
 constexpr int block_level = 148;
@@ -152,10 +153,45 @@ int put_hero_on_checkpoint(const checkpoint_record& c, level_map_record& map, co
     return mask;
 }
 
+// Fruit, coffee and hearts: what is taken for good.
+static bool is_keepsake(const role_slots& r, int32_t cell)
+{
+    return cell == r.apple_little || cell == r.bananas || cell == r.grapes || cell == r.watermelon ||
+           cell == r.coffee || cell == r.heart;
+}
+
+void keep_taken_keepsakes(level_map_record& map, const level_map_record& image, const role_slots& r)
+{
+    if (image.width != map.width || image.height != map.height) return;
+    for (int32_t row = 0; row < map.height; row++)
+        for (int32_t col = 0; col < map.width; col++) {
+            int32_t here = map.rows[row][col], then = image.rows[row][col];
+            int crate = here - r.crate;
+            bool crate_of_keepsakes = crate >= 0 && crate <= 12 && is_keepsake(r, crate_content(r, crate));
+            if (is_keepsake(r, here) && then == r.empty_space) set_cell(map, col, row, then);
+            if (crate_of_keepsakes && (then == r.empty_space || then == crate_content(r, crate)))
+                set_cell(map, col, row, then);
+        }
+}
+
+// The map image of the last checkpoint, when it can be read and belongs to
+// the level loaded; otherwise nothing is kept.
+static void keep_what_was_taken(level_map_record& map, const role_slots& r)
+{
+    std::string bytes;
+    if (!read_file(map_image_file, { .most = level_data_most, .player_file = true }, bytes)) return;
+    level_map_record image{};
+    if (parse_level_data(bytes, map_image_file, image).empty() && image.name && map.name &&
+        std::strcmp(image.name, map.name) == 0)
+        keep_taken_keepsakes(map, image, r);
+    free_level_map(image);
+}
+
 void restore_snapshot(game& g)
 {
     player_record& p = g.player;
     load_level(p.level, g);
+    keep_what_was_taken(g.level_map, g.tile_table.roles);
     checkpoint_record c = read_checkpoint();
     std::string err = check_checkpoint(c, p.level, g.level_map);
     if (!err.empty()) raise_error(err);

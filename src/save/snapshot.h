@@ -57,6 +57,17 @@ void save_snapshot(const level_map_record& map, const player_record& p, const en
 int put_hero_on_checkpoint(const checkpoint_record& c, level_map_record& map, const tile_table_record& t,
                            player_record& p, camera_record& cam);
 
+// Fruit, coffee and hearts taken before the checkpoint, and the crates of
+// them broken before it, are as the checkpoint's map image has them: gone,
+// or (a crate) what it held, still lying there. Weapons, keys, air and every
+// other cell stay as the level file has them: a weapon is lost with a life
+// and must lie there again, and a key must come back with the door the
+// reload has locked again. Nothing changes when the image is of another size.
+void keep_taken_keepsakes(level_map_record& map, const level_map_record& image, const role_slots& r);
+
 // Reloads the hero's level from its level files and puts him on the last
-// checkpoint with the keys, ammunition and weapon he had there.
+// checkpoint with the keys, ammunition and weapon he had there. What he took
+// for good before it stays taken (keep_taken_keepsakes, by the map image the
+// checkpoint wrote; an image that cannot be read, or of another level,
+// keeps nothing).
 void restore_snapshot(game& g);
