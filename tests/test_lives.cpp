@@ -119,17 +119,26 @@ TEST(Lives, EveryLifeStartsAtTheLastCheckpointWithWhatWasTakenBeforeItGone)
     ASSERT_TRUE(find_cell(g, g.tile_table.roles.bananas, fruit_col, fruit_row));
     std::vector<player_record> at_life_start;
     std::vector<int32_t> checkpoint_cell, fruit_cell;
+    std::vector<bool> flag_waving;   // at each life's start, and after the checkpoint
+    auto kept_flag_at_checkpoint = [&] {
+        for (const effect_record& e : g.effects)
+            if (e.active == -1 && e.sprite == g.tile_table.roles.checkpoint_kept && e.col == cp_col && e.row == cp_row)
+                return true;
+        return false;
+    };
     life_clock clock;
     run.on_tick([&](headless_host&) {
         if (clock.ticks++ == 0) {
             at_life_start.push_back(p);
             checkpoint_cell.push_back(g.level_map.rows[cp_row][cp_col]);
             fruit_cell.push_back(g.level_map.rows[fruit_row][fruit_col]);
+            flag_waving.push_back(kept_flag_at_checkpoint());
             if (at_life_start.size() == 1) {
                 // The first life: a key and a banana, then the checkpoint.
                 p.keys = 1;
                 collect_cell(fruit_col, fruit_row, g);
                 collect_cell(cp_col, cp_row, g);
+                flag_waving.push_back(kept_flag_at_checkpoint());
             }
         } else if (clock.ticks == 20) {
             p.health = 0;
@@ -145,6 +154,8 @@ TEST(Lives, EveryLifeStartsAtTheLastCheckpointWithWhatWasTakenBeforeItGone)
     EXPECT_EQ(second.keys, 1) << "the key he had at the checkpoint";
     EXPECT_EQ(checkpoint_cell[1], g.tile_table.roles.empty_space) << "the checkpoint is used up";
     EXPECT_EQ(fruit_cell[1], g.tile_table.roles.empty_space) << "the banana taken before the checkpoint stays taken";
+    EXPECT_EQ(flag_waving, (std::vector<bool>{ false, true, true }))
+        << "no flag at the level's start; the touched flag waves where it stood, and again when a life starts there";
 }
 
 TEST(Lives, TheDeathSequenceAnimatesWipesAndTakesALife)

@@ -261,6 +261,7 @@ static const neighbour_rule neighbour_rules[] = {
     { &role_slots::spear_horizontal, 0, 0, bitmap_form }, { &role_slots::spear, 0, 0, bitmap_form },
     { &role_slots::gun, 0, 0, bitmap_form }, { &role_slots::lightning, 0, 0, rle_form },
     { &role_slots::icicle_falling, 0, 0, rle_form }, { &role_slots::deathstar, 0, 0, rle_form },
+    { &role_slots::checkpoint_kept, 0, kept_flag_frames - 1, kind_form },
 };
 
 static bool drawn_form_present(const sprite_bank_record& bank, int i, neighbour_form form)

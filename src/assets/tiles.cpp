@@ -10,7 +10,7 @@
 #include "base/files.h"
 
 #define ROLE(picture, field) { picture, &role_slots::field }
-const role_name role_names[77] = {
+const role_name role_names[role_name_count] = {
     ROLE("player front.bmp", player_front), ROLE("empty space.bmp", empty_space),
     ROLE("number small 0.bmp", number_small_0), ROLE("number big 0.bmp", number_big_0),
     ROLE("lifebar icon.bmp", lifebar_icon), ROLE("lifebar left.bmp", lifebar_left),
@@ -52,6 +52,7 @@ const role_name role_names[77] = {
     ROLE("icicle falling.bmp", icicle_falling), ROLE("checkpoint.bmp", checkpoint),
     ROLE("talkblock.bmp", talkblock), ROLE("antidote.bmp", antidote),
     ROLE("rope.bmp", rope), ROLE("vine.bmp", vine), ROLE("chain.bmp", chain),
+    ROLE("checkpoint kept 1.bmp", checkpoint_kept),
 };
 #undef ROLE
 

@@ -57,7 +57,11 @@ struct role_slots {
     int32_t spear, spear_horizontal, player_climbing, player_cartwheel, player_death;
     int32_t deathstar, icicle, icicle_falling, checkpoint, talkblock, antidote;
     int32_t rope, vine, chain;
+    // The waving flag shown where a checkpoint was touched (an effect of
+    // kept_flag_frames pictures in a row).
+    int32_t checkpoint_kept;
 };
+constexpr int kept_flag_frames = 3;
 
 struct tile_table_record {
     int8_t attribute[sprite_slots];
@@ -72,12 +76,13 @@ struct tile_table_record {
     int8_t listed[sprite_slots];   // -1: a tile list line gave this index its values
 };
 
-// The 77 picture names that give a role, with the slot each one fills.
+// The 78 picture names that give a role, with the slot each one fills.
+constexpr int role_name_count = 78;
 struct role_name {
     const char* picture;
     int32_t role_slots::*slot;
 };
-extern const role_name role_names[77];
+extern const role_name role_names[role_name_count];
 
 // Every role slot -1 (unset), attributes 0 and one animation frame for every
 // sprite index, spring slots free.

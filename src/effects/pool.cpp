@@ -32,3 +32,12 @@ int spawn_effect(const effect_spawn& s, effect_record effects[effect_slot_count]
     }
     return -1;
 }
+
+void show_kept_flag(int32_t col, int32_t row, int32_t sprite, effect_record effects[effect_slot_count],
+                    const sprite_bank_record& bank)
+{
+    if (sprite <= 0) return;
+    spawn_effect({ .col = col, .row = row, .sprite = sprite, .frame_ticks = kept_flag_frame_ticks, .lifetime = -1,
+                   .frame_count = kept_flag_frames },
+                 effects, bank);
+}

@@ -23,3 +23,10 @@ struct effect_spawn {
 // Takes the first free slot and answers its index, or -1 when all 200 are in
 // use. The size comes from the picture in the form it is drawn in.
 int spawn_effect(const effect_spawn& s, effect_record effects[effect_slot_count], const sprite_bank_record& bank);
+
+// Where a checkpoint was touched its flag leaves the map: this waving flag
+// stands in its place (until it leaves the view), so the player sees that his
+// place was kept. Nothing when the artwork has no such flag.
+constexpr int kept_flag_frame_ticks = 14;
+void show_kept_flag(int32_t col, int32_t row, int32_t sprite, effect_record effects[effect_slot_count],
+                    const sprite_bank_record& bank);

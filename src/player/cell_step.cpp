@@ -97,6 +97,7 @@ static void save_checkpoint(game& g, int32_t col, int32_t row)
     keep_speed_counter kept;
     show_short_message(g.back_buffer, g.game_font, "Saving...");
     set_cell(g.level_map, col, row, g.tile_table.roles.empty_space);
+    show_kept_flag(col, row, g.tile_table.roles.checkpoint_kept, g.effects, g.sprite_bank);
     save_snapshot(g.level_map, g.player, g.enemies, g.enemy_kinds, col, row);
     host_rest(250);
 }

@@ -10,6 +10,7 @@
 #include "base/bytes.h"
 #include "base/files.h"
 #include "base/game.h"
+#include "effects/pool.h"
 #include "effects/weapons.h"
 
 // Offsets of the fields read back, within the hero's block.
@@ -195,5 +196,8 @@ void restore_snapshot(game& g)
     checkpoint_record c = read_checkpoint();
     std::string err = check_checkpoint(c, p.level, g.level_map);
     if (!err.empty()) raise_error(err);
+    // A life that starts at a flag (not at the level's start) sees it waving.
+    bool at_flag = g.level_map.rows[c.row][c.col] == g.tile_table.roles.checkpoint;
     redraw_panel(g, put_hero_on_checkpoint(c, g.level_map, g.tile_table, p, g.camera));
+    if (at_flag) show_kept_flag(c.col, c.row, g.tile_table.roles.checkpoint_kept, g.effects, g.sprite_bank);
 }

@@ -232,6 +232,35 @@ static BITMAP* checkpoint()
     return b;
 }
 
+// The flag once touched: the same pole with a green pennant and a white
+// tick, waving over three frames, and a few white glints about it, so the
+// player sees that his place was kept (the flag itself leaves the map).
+static BITMAP* checkpoint_kept(int frame)
+{
+    BITMAP* b = new_canvas(32, 32);
+    box(b, 10, 3, 11, 30, grey_light);
+    put(b, 11, 3, grey);
+    box(b, 7, 29, 14, 31, slate);
+    static const int lift[3][3] = {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}};
+    for (int y = 0; y < 10; y++) {
+        int len = 14 - std::abs(y - 5) * 2;
+        for (int x = 0; x < len; x++) {
+            int dy = lift[frame - 1][x * 3 / 14];
+            put(b, 12 + x, 4 + y - dy, y < 5 ? green_light : green);
+        }
+    }
+    // The tick on the pennant.
+    static const int tick[5][2] = {{15, 8}, {16, 9}, {17, 8}, {18, 7}, {19, 6}};
+    for (const auto& t : tick) put(b, t[0], t[1] - lift[frame - 1][1], white);
+    disc(b, 10, 2, 1, white);
+    ink_outline(b);
+    static const int glint[3][2] = {{27, 3}, {4, 10}, {26, 17}};
+    int gx = glint[frame - 1][0], gy = glint[frame - 1][1];
+    put(b, gx, gy, white), put(b, gx - 1, gy, grey_light), put(b, gx + 1, gy, grey_light);
+    put(b, gx, gy - 1, grey_light), put(b, gx, gy + 1, grey_light);
+    return b;
+}
+
 // The goal: a vial of cyan antidote in a pulsing glow.
 static BITMAP* antidote(int frame)
 {
@@ -924,6 +953,7 @@ BITMAP* paint_object(const std::string& name)
     if (name == "spear horizontal.bmp") return spear_item(34, 6);
     if ((f = frame_number(name, "air bubble")) && f <= 4) return air_bubble(f);
     if (name == "checkpoint.bmp") return checkpoint();
+    if ((f = frame_number(name, "checkpoint kept")) && f <= 3) return checkpoint_kept(f);
     if (name == "antidote.bmp") return antidote(1);
     if ((f = frame_number(name, "antidote")) >= 2 && f <= 4) return antidote(f);
     if (name == "talkblock.bmp") return talkblock();
