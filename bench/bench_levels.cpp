@@ -137,6 +137,7 @@ static void load_level_benchmark(benchmark::State& state, const recorded_run* ru
         for (int s = 0; s < load_samples; s++) {
             release_artwork(g->level_background);
             g->level_background = nullptr;
+            free_backdrop(g->backdrop);
             double t0 = thread_cpu_us();
             load_level(run->level, *g);
             loads.push_back(thread_cpu_us() - t0);

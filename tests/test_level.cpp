@@ -408,8 +408,9 @@ TEST(Level, EveryLevelBackgroundIsOpaque)
 }
 
 // With the artwork opened as the game opens it, one background is in memory
-// at a time: a new level's frees the last one's, and loading the same level
-// again (after a lost life) keeps it.
+// at a time, as a backdrop read straight from the file (its picture is not
+// kept beside it): a new level's replaces the last one's, and loading the
+// same level again (after a lost life) keeps it.
 TEST(Level, OneBackgroundIsInMemoryAtATime)
 {
     auto g = fresh_game();
@@ -421,17 +422,17 @@ TEST(Level, OneBackgroundIsInMemoryAtATime)
         backgrounds[n - 1] = "Levels/" + info.background;
     }
     ASSERT_NE(backgrounds[0], backgrounds[1]);
+    load_level(1, *g);
+    EXPECT_EQ(g->level_background, nullptr);
+    EXPECT_EQ(std::string(g->backdrop.name), backgrounds[0]);
     EXPECT_EQ(artwork_in_memory(backgrounds[0]), nullptr);
+    const uint8_t* first = g->backdrop.bytes;
     load_level(1, *g);
-    BITMAP* first = g->level_background;
-    EXPECT_NE(first, nullptr);
-    EXPECT_EQ(artwork_in_memory(backgrounds[0]), first);
-    load_level(1, *g);
-    EXPECT_EQ(g->level_background, first);
+    EXPECT_EQ(g->backdrop.bytes, first) << "the same background is not read again";
     load_level(2, *g);
-    EXPECT_EQ(artwork_in_memory(backgrounds[0]), nullptr);
-    EXPECT_EQ(artwork_in_memory(backgrounds[1]), g->level_background);
-    EXPECT_NE(g->level_background, nullptr);
+    EXPECT_EQ(std::string(g->backdrop.name), backgrounds[1]);
+    EXPECT_EQ(artwork_in_memory(backgrounds[1]), nullptr);
+    EXPECT_EQ(g->level_background, nullptr);
 }
 
 TEST(Camera, GlidesOnePixelTowardTheHeroInACannon)

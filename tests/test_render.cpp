@@ -9,7 +9,9 @@
 #include "enemies/placement.h"
 #include "bitmap_compare.h"
 #include "fixture.h"
+#include "assets/backdrop.h"
 #include "level/camera.h"
+#include "level/level.h"
 #include "render/copy.h"
 #include "render/turns.h"
 #include "render/world.h"
@@ -694,7 +696,8 @@ void compose_by_the_rules(game& g, BITMAP* out)
 // are copied line by line: a frame still has every pixel of one composed
 // the slow way, over long and short runs of opaque cells, cells drawn low,
 // front cells, cannons, the bumped block rising and falling, cameras at
-// whole and fractional offsets, at the map's edges and past them.
+// whole and fractional offsets, at the map's edges and past them, with the
+// background kept as its picture and as a backdrop.
 TEST(Render, AFrameHasThePixelsOfOneComposedByTheRules)
 {
     const char* names[] = { "meadow fill.bmp", "meadow fill.bmp", "meadow fill.bmp", "meadow top.bmp",
@@ -724,7 +727,11 @@ TEST(Render, AFrameHasThePixelsOfOneComposedByTheRules)
         { 0, 0, 0.0, 0.0, -7.6 },  { 3, 2, 5.5, 0.25, 6.2 },  { 10, 9, 31.9, 17.0, -31.0 }, { 23, 18, 0.5, 0.5, 3.0 },
         { -3, 4, 12.0, 3.3, 0.0 }, { 40, 30, 0.0, 0.0, 0.0 }, { 7, -2, 7.75, 9.5, 12.5 },
     };
+    backdrop_record packed;
+    ASSERT_TRUE(backdrop_from_bitmap(packed, g->level_background));
+    for (bool as_backdrop : { false, true })
     for (const view& v : views) {
+        if (as_backdrop) g->backdrop = packed;
         g->camera.col = v.col;
         g->camera.row = v.row;
         g->camera.x_off = v.x_off;
@@ -735,11 +742,13 @@ TEST(Render, AFrameHasThePixelsOfOneComposedByTheRules)
         g->player.cannon_angle = 37;
         g->tile_table.tile_clock = 41;
         render_world(*g);
+        g->backdrop = backdrop_record{};
         compose_by_the_rules(*g, expected);
         EXPECT_TRUE(same_bytes(g->back_buffer, expected))
-            << "camera " << v.col << "," << v.row << " + " << v.x_off << "," << v.y_off << ": "
-            << first_difference(g->back_buffer, expected);
+            << (as_backdrop ? "backdrop, " : "picture, ") << "camera " << v.col << "," << v.row << " + " << v.x_off
+            << "," << v.y_off << ": " << first_difference(g->back_buffer, expected);
     }
+    free_backdrop(packed);
     destroy_bitmap(expected);
 }
 
@@ -778,4 +787,116 @@ TEST(Render, RectanglesCopyAsBlitAndMaskedBlitCopyThem)
                 }
         for (BITMAP* b : { source, under, drawn, expected }) destroy_bitmap(b);
     }
+}
+
+namespace {
+
+// A picture of the given number of colours in stripes and dither, whose
+// rows repeat every other row in its lower half.
+BITMAP* picture_of_colours(int depth, int w, int h, int colours)
+{
+    BITMAP* b = create_bitmap_ex(depth, w, h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            int row = y < h / 2 ? y : h / 2 + (y - h / 2) % 2;
+            int n = (x * 7 + row * 3 + (x ^ row) % 5) % colours;
+            putpixel(b, x, y, makecol_depth(depth, 16 * n, 255 - 15 * n, (37 * n) % 256));
+        }
+    return b;
+}
+
+}  // namespace
+
+// A backdrop puts the same pixels as a blit of its picture: every span of a
+// row from every start (odd starts begin inside a byte) and width (the
+// steps of thirty-two and sixteen pixels and their tails), and the whole picture cut by the
+// destination's edges and its clipping rectangle, at 32 and 16 bpp, and
+// onto a bitmap of another depth.
+TEST(Backdrop, DrawsTheSamePixelsAsABlitOfItsPicture)
+{
+    for (int depth : { 32, 16 }) {
+        BITMAP* picture = picture_of_colours(depth, 75, 20, 16);
+        backdrop_record b;
+        ASSERT_TRUE(backdrop_from_bitmap(b, picture)) << depth << " bpp";
+        BITMAP* drawn = create_bitmap_ex(depth, 90, 30);
+        BITMAP* expected = create_bitmap_ex(depth, 90, 30);
+        for (int sx = 0; sx < 75; sx++)
+            for (int w = 0; sx + w <= 75; w++) {
+                clear_to_color(drawn, makecol_depth(depth, 1, 2, 3));
+                clear_to_color(expected, makecol_depth(depth, 1, 2, 3));
+                backdrop_span(b, drawn, sx, 7, 3, 3 + w, 5);
+                blit(picture, expected, sx, 7, 3, 5, w, 1);
+                ASSERT_TRUE(same_bytes(drawn, expected)) << depth << " bpp, from " << sx << ", " << w << " wide: "
+                                                         << first_difference(drawn, expected);
+            }
+        const int spots[][2] = { { 0, 0 }, { 7, 3 }, { -5, -4 }, { 30, 17 }, { -74, 29 }, { 90, 0 } };
+        for (bool clipped : { false, true })
+            for (const auto& s : spots) {
+                for (BITMAP* d : { drawn, expected }) {
+                    set_clip_rect(d, 0, 0, 89, 29);
+                    clear_to_color(d, makecol_depth(depth, 1, 2, 3));
+                    if (clipped) set_clip_rect(d, 4, 2, 80, 21);
+                }
+                draw_backdrop(drawn, b, s[0], s[1]);
+                blit(picture, expected, 0, 0, s[0], s[1], 75, 20);
+                ASSERT_TRUE(same_bytes(drawn, expected)) << depth << " bpp at " << s[0] << "," << s[1] << ", clipped "
+                                                         << clipped << ": " << first_difference(drawn, expected);
+            }
+        int other = depth == 32 ? 16 : 32;
+        BITMAP* drawn_other = create_bitmap_ex(other, 90, 30);
+        BITMAP* expected_other = create_bitmap_ex(other, 90, 30);
+        clear_bitmap(drawn_other);
+        clear_bitmap(expected_other);
+        draw_backdrop(drawn_other, b, 6, 4);
+        blit(picture, expected_other, 0, 0, 6, 4, 75, 20);
+        EXPECT_TRUE(same_bytes(drawn_other, expected_other))
+            << depth << " onto " << other << " bpp: " << first_difference(drawn_other, expected_other);
+        free_backdrop(b);
+        for (BITMAP* x : { picture, drawn, expected, drawn_other, expected_other }) destroy_bitmap(x);
+    }
+}
+
+// A picture of 17 colours is no backdrop (nothing is kept); of 16 it is one
+// whose repeated rows are kept once.
+TEST(Backdrop, KeepsAtMostSixteenColoursAndRepeatedRowsOnce)
+{
+    BITMAP* many = picture_of_colours(32, 40, 10, 17);
+    backdrop_record b;
+    EXPECT_FALSE(backdrop_from_bitmap(b, many));
+    EXPECT_EQ(b.w, 0);
+    EXPECT_EQ(b.bytes, nullptr);
+    BITMAP* sixteen = picture_of_colours(32, 40, 10, 16);
+    ASSERT_TRUE(backdrop_from_bitmap(b, sixteen));
+    EXPECT_EQ(b.colour_count, 16);
+    EXPECT_EQ(b.next - b.bytes, 7 * b.pitch) << "rows 0 to 6 kept, rows 7 to 9 repeat rows 5 and 6";
+    EXPECT_EQ(b.line[9], b.line[7]);
+    free_backdrop(b);
+    destroy_bitmap(many);
+    destroy_bitmap(sixteen);
+}
+
+// Every background of the artwork, read as the game reads it (straight from
+// the file into a backdrop), draws the same pixels as its picture.
+TEST(Backdrop, EveryBackgroundReadFromTheFileDrawsItsPicture)
+{
+    auto g = fresh_game();
+    load_artwork("artwork.dat", -1);
+    int backgrounds = 0;
+    for (int level = 1; level <= last_level; level++) {
+        level_info info;
+        ASSERT_EQ(parse_level_info(file_bytes(level_info_path(level)), level_info_path(level), info), "");
+        std::string path = "Levels/" + info.background;
+        backdrop_record b;
+        ASSERT_TRUE(read_artwork_backdrop(path, b)) << path;
+        EXPECT_EQ(artwork_in_memory(path), nullptr) << path << " is not kept beside its backdrop";
+        BITMAP* picture = load_artwork(path, 0);
+        BITMAP* drawn = create_bitmap(picture->w, picture->h);
+        draw_backdrop(drawn, b, 0, 0);
+        EXPECT_TRUE(same_bytes(drawn, picture)) << path << ": " << first_difference(drawn, picture);
+        backgrounds++;
+        release_artwork(picture);
+        destroy_bitmap(drawn);
+        free_backdrop(b);
+    }
+    EXPECT_EQ(backgrounds, last_level);
 }

@@ -38,6 +38,9 @@ int main()
     remove_stale_temporary_files(".");
     init_game(requested_w, requested_h, GFX_AUTODETECT_WINDOWED, g);
     end_on_signals();
+    // The menu's first picture shows while the rest of the data is read.
+    load_artwork("artwork.dat", -1);
+    if (!show_title_picture(g.back_buffer)) fatal_message("Could not load the title screen!");
     load_text_font(g.game_font);
     load_sprites(g.sprite_bank, g.player, g.enemy_kinds, g.tile_table);
     show_window_icons();

@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -22,11 +24,21 @@ void timer_tick()
 }
 END_OF_FUNCTION(timer_tick)
 
+// Memory blocks this large are mapped on their own and given back when
+// freed: a picture freed (the title's, the last level's background) leaves
+// no pages behind, and pages of a block never written are never made.
+constexpr int own_mapping_bytes = 128 * 1024;
+
 void init_game(int width, int height, int driver, game& g)
 {
+    mallopt(M_MMAP_THRESHOLD, own_mapping_bytes);
     game_defaults(g, width, height);
     name_window_class();
     if (allegro_init() != 0) startup_failure(why_no_display());
+    // The game reads keys, never typed text: the X input method the keyboard
+    // opens would otherwise read and keep the locale's whole table of
+    // compose sequences (about 0.4 MB, and 10 ms of start-up).
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (install_keyboard() != 0) {
         startup_failure(format_text("Ten Vials found no keyboard to read.\n%s", allegro_error));
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "base/alerts.h"
@@ -187,33 +188,65 @@ std::string check_object(byte_reader& r, uint32_t type, datafile_use use)
 // A picture is read from its file this many bytes of rows at a time.
 constexpr size_t picture_block_bytes = 65536;
 
-// A waiting picture of a 24-bit file as a 32-bit bitmap, the spare when it
-// has the picture's size (it is then taken), else a new one; null with err
-// set when memory runs out or the file no longer holds it.
-BITMAP* read_picture_24_as_32(const open_file& file, const waiting_picture& pic, BITMAP*& spare, std::string& err)
+// Pictures of at least this many bytes (the backgrounds and the screens)
+// share the memory of rows that repeat: a row the same as one of the few
+// above it (bands of one colour, dithering that repeats every row or two)
+// is that row's memory, and the bitmap's own row is never written, so its
+// pages are never made (a block this large is mapped on its own).
+constexpr size_t shared_rows_min_bytes = 65536;
+constexpr int shared_row_reach = 4;
+
+// Hands each row of a waiting picture of a 24-bit file to row as 32-bit
+// pixels, top to bottom, through one row's buffer: 1 when every row went,
+// 0 when row answered false, -1 with err set when the file no longer holds
+// the picture.
+static int read_rows_24_as_32(const open_file& file, const waiting_picture& pic,
+                              const std::function<bool(int y, uint32_t* pixels)>& row, std::string& err)
 {
-    BITMAP* b = nullptr;
-    if (spare && spare->w == pic.w && spare->h == pic.h) std::swap(b, spare);
-    if (spare) {
-        destroy_bitmap(spare);
-        spare = nullptr;
+    size_t bytes = (size_t)pic.w * 3;
+    int block_rows = (int)std::max<size_t>(1, picture_block_bytes / bytes);
+    std::vector<uint8_t> block((size_t)block_rows * bytes);
+    std::vector<uint32_t> pixels((size_t)pic.w);
+    for (int y = 0; y < pic.h; y += block_rows) {
+        int rows = std::min(block_rows, pic.h - y);
+        if (!file.read_at(pic.pixels_at + (size_t)y * bytes, block.data(), (size_t)rows * bytes)) {
+            err = "the file was changed or cut short while the game ran";
+            return -1;
+        }
+        for (int k = 0; k < rows; k++) {
+            row_24_as_32(block.data() + (size_t)k * bytes, pixels.data(), pic.w);
+            if (!row(y + k, pixels.data())) return 0;
+        }
     }
-    if (!b) b = create_bitmap_ex(32, pic.w, pic.h);
+    return 1;
+}
+
+// A waiting picture of a 24-bit file as a 32-bit bitmap; null with err set
+// when memory runs out or the file no longer holds it.
+BITMAP* read_picture_24_as_32(const open_file& file, const waiting_picture& pic, std::string& err)
+{
+    BITMAP* b = create_bitmap_ex(32, pic.w, pic.h);
     if (!b) {
         err = format_text("out of memory for a %d x %d picture", pic.w, pic.h);
         return nullptr;
     }
-    size_t row = (size_t)pic.w * 3;
-    int block_rows = (int)std::max<size_t>(1, picture_block_bytes / row);
-    std::vector<uint8_t> block((size_t)block_rows * row);
-    for (int y = 0; y < pic.h; y += block_rows) {
-        int rows = std::min(block_rows, pic.h - y);
-        if (!file.read_at(pic.pixels_at + (size_t)y * row, block.data(), (size_t)rows * row)) {
-            destroy_bitmap(b);
-            err = "the file was changed or cut short while the game ran";
-            return nullptr;
-        }
-        for (int k = 0; k < rows; k++) row_24_as_32(block.data() + (size_t)k * row, (uint32_t*)b->line[y + k], pic.w);
+    size_t pitch = (size_t)pic.w * 4;
+    bool share = pitch * pic.h >= shared_rows_min_bytes;
+    uint8_t* next = b->line[0];   // where the next row not shared goes
+    auto keep = [&](int y, uint32_t* pixels) {
+        std::memcpy(next, pixels, pitch);
+        b->line[y] = next;
+        for (int up = 1; share && up <= shared_row_reach && up <= y; up++)
+            if (std::memcmp(next, b->line[y - up], pitch) == 0) {
+                b->line[y] = b->line[y - up];
+                break;
+            }
+        if (b->line[y] == next) next += pitch;
+        return true;
+    };
+    if (read_rows_24_as_32(file, pic, keep, err) < 0) {
+        destroy_bitmap(b);
+        return nullptr;
     }
     return b;
 }
@@ -475,11 +508,24 @@ BITMAP* picture_file_bitmap(picture_file& f, DATAFILE* entry, std::string& err)
     if (entry->dat || !f.file || entry < f.d || entry >= f.d + f.waiting.size()) return (BITMAP*)entry->dat;
     size_t i = (size_t)(entry - f.d);
     std::string why;
-    entry->dat = read_picture_24_as_32(*f.file, f.waiting[i], f.spare, why);
+    entry->dat = read_picture_24_as_32(*f.file, f.waiting[i], why);
     if (!entry->dat)
         err = format_text("%s: picture %zu of %zu (\"%s\") cannot be read: %s", f.path.c_str(), i + 1,
                           f.waiting.size(), get_datafile_property(entry, DAT_NAME), why.c_str());
     return (BITMAP*)entry->dat;
+}
+
+int picture_file_rows(picture_file& f, DATAFILE* entry, const std::function<bool(int y, uint32_t* pixels)>& row,
+                      std::string& err)
+{
+    if (entry->dat || !f.file || entry < f.d || entry >= f.d + f.waiting.size()) return 0;
+    size_t i = (size_t)(entry - f.d);
+    std::string why;
+    int done = read_rows_24_as_32(*f.file, f.waiting[i], row, why);
+    if (done < 0)
+        err = format_text("%s: picture %zu of %zu (\"%s\") cannot be read: %s", f.path.c_str(), i + 1,
+                          f.waiting.size(), get_datafile_property(entry, DAT_NAME), why.c_str());
+    return done;
 }
 
 bool release_picture(picture_file& f, BITMAP* b)
@@ -487,8 +533,7 @@ bool release_picture(picture_file& f, BITMAP* b)
     if (!b || !f.file) return false;
     for (size_t i = 0; i < f.waiting.size(); i++) {
         if (f.d[i].dat != b) continue;
-        if (f.spare) destroy_bitmap(f.spare);
-        f.spare = b;
+        destroy_bitmap(b);
         f.d[i].dat = nullptr;
         return true;
     }
@@ -498,7 +543,6 @@ bool release_picture(picture_file& f, BITMAP* b)
 void close_picture_file(picture_file& f)
 {
     if (f.d) unload_datafile(f.d);
-    if (f.spare) destroy_bitmap(f.spare);
     delete f.file;
     f = picture_file{};
 }

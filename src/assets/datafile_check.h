@@ -4,6 +4,7 @@
 #pragma once
 #include <allegro.h>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,10 +70,6 @@ struct picture_file {
     open_file* file = nullptr;
     std::string path;
     std::vector<waiting_picture> waiting;   // by entry
-    // The last picture freed, kept for the next one of its size: a level's
-    // background is freed as the next level's is read, and reading into
-    // memory already in use spares the system making 2.6 MB of fresh pages.
-    BITMAP* spare = nullptr;
 };
 
 // One row of w pixels stored red, green, blue as makecol32 of the three, as
@@ -84,11 +81,19 @@ void row_24_as_32(const uint8_t* p, uint32_t* line, int w);
 bool open_picture_file(const std::string& path, picture_file& f, std::string& err);
 
 // The entry's bitmap, read from the file first when it waits there. Null
-// with err set when the file no longer holds it or memory runs out.
+// with err set when the file no longer holds it or memory runs out. In a
+// large picture (a background, a screen) rows that repeat one of the few
+// rows above them share that row's memory: such a bitmap is only read.
 BITMAP* picture_file_bitmap(picture_file& f, DATAFILE* entry, std::string& err);
 
-// Frees b when it is a picture of f that can be read again (keeping its
-// memory as the spare); true if so.
+// Hands the entry's rows to row as 32-bit pixels, top to bottom, straight
+// from the file without making its bitmap, when it waits there: 1 when every
+// row went, 0 when it does not wait there or row answered false, -1 with err
+// set when the file no longer holds it.
+int picture_file_rows(picture_file& f, DATAFILE* entry, const std::function<bool(int y, uint32_t* pixels)>& row,
+                      std::string& err);
+
+// Frees b when it is a picture of f that can be read again; true if so.
 bool release_picture(picture_file& f, BITMAP* b);
 
 // Frees every picture and closes the file.

@@ -142,6 +142,21 @@ void release_artwork(BITMAP* b)
     release_picture(artwork, b);
 }
 
+bool read_artwork_backdrop(const std::string& path, backdrop_record& b)
+{
+    b = backdrop_record{};
+    DATAFILE* obj = artwork_entry(path);
+    if (!obj || obj->type != DAT_BITMAP) return false;
+    if (obj->dat || !artwork.file) return false;
+    const waiting_picture& pic = artwork.waiting[(size_t)(obj - artwork.d)];
+    if (!start_backdrop(b, pic.w, pic.h, 32)) return false;
+    std::string err;
+    int done = picture_file_rows(
+        artwork, obj, [&](int y, uint32_t* pixels) { return add_backdrop_row(b, y, pixels); }, err);
+    if (done < 0) fatal_message("Couldn't load artwork from datafile!\n" + err);
+    return done == 1;
+}
+
 static bool is_bitmap_only(std::string_view name)
 {
     static const std::string_view names[] = { "cannon active.bmp", "smack cannon.bmp", "bomb explosion 1.bmp",
@@ -186,7 +201,8 @@ static std::string add_enemy_frame(std::string_view name, int n, BITMAP* b, int&
 
 std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_lookup lookup,
                                    sprite_bank_record& bank, player_record& p,
-                                   enemy_kind_record kinds[enemy_kind_count], tile_table_record& t)
+                                   enemy_kind_record kinds[enemy_kind_count], tile_table_record& t,
+                                   picture_release release)
 {
     std::vector<std::string_view> lines = list_line_views(sprlst_bytes);
     if (lines.size() > (size_t)sprite_slots)
@@ -225,6 +241,8 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
             note_cell_form(b, n, bank);
             bank.sprites[n] = nullptr;
             bank.sprite_kind[n] = 255;
+            // Drawn only from its RLE form: the bitmap is not kept beside it.
+            if (release && bank.rle[n] && !bank.opaque[n] && !bank.dense[n]) release(b);
         }
         assign_role(name, n, t);
     }
@@ -324,11 +342,12 @@ static BITMAP* lookup_artwork(const std::string& path)
 void load_sprites(sprite_bank_record& bank, player_record& p, enemy_kind_record kinds[enemy_kind_count],
                   tile_table_record& t)
 {
-    load_artwork("artwork.dat", -1);
+    // The game opens the artwork first to show the title menu's picture.
+    if (!artwork_owned || !artwork.d) load_artwork("artwork.dat", -1);
     std::string list;
     read_result r = read_file("sprlst", { picture_list_most }, list);
     if (!r) raise_error(read_refusal("Could not open the sprite list file sprlst !", "sprlst", r));
-    std::string err = build_sprite_catalogue(list, lookup_artwork, bank, p, kinds, t);
+    std::string err = build_sprite_catalogue(list, lookup_artwork, bank, p, kinds, t, release_artwork);
     if (artwork_missing)
         fatal_message("Couldn't find artwork in datafile!\n" + err + ": artwork.dat has no picture by that name");
     if (err.empty()) err = check_catalogue(bank, t, kinds);

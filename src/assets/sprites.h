@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/backdrop.h"
 #include "assets/tiles.h"
 #include "enemies/enemy_table.h"
 #include "player/player.h"
@@ -74,23 +75,35 @@ BITMAP* artwork_in_memory(const std::string& path);
 // it anew. Pictures of a datafile loaded whole stay.
 void release_artwork(BITMAP* b);
 
+// The picture for a path as a backdrop (at most 16 colours), read straight
+// from the file when it waits there (the game's artwork at 32 bpp) without
+// its bitmap being made. False, with nothing kept, when it has more colours,
+// is no bitmap or is already in memory (at other depths every picture is,
+// and a backdrop would sit beside it); a file that no longer holds it ends
+// the program with a message.
+bool read_artwork_backdrop(const std::string& path, backdrop_record& b);
+
 // What the catalogue needs of a picture, so that building it can be tested
 // without a datafile: lookup answers the bitmap for a name, or null.
 typedef BITMAP* (*picture_lookup)(const std::string& name);
 
+// Hands back a picture the catalogue keeps no use for.
+typedef void (*picture_release)(BITMAP* b);
+
 // Builds the catalogue from the sprite list bytes. Answers "" on success or a
 // message naming what is wrong (too many lines, too many enemy kinds, ...).
+// Map cell pictures drawn only from their RLE form go to release, if given.
 std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_lookup lookup,
                                    sprite_bank_record& bank, player_record& p,
                                    enemy_kind_record kinds[enemy_kind_count],
-                                   tile_table_record& t);
+                                   tile_table_record& t, picture_release release = nullptr);
 
 // Checks that every role and every neighbour picture the game draws is
 // present in the forms it is drawn in; "" or a message.
 std::string check_catalogue(const sprite_bank_record& bank, const tile_table_record& t,
                             const enemy_kind_record kinds[enemy_kind_count]);
 
-// Loads "artwork.dat" and "sprlst" and builds the catalogue; any problem ends
-// the program with a message.
+// Loads "artwork.dat" (unless the game has opened it already) and "sprlst"
+// and builds the catalogue; any problem ends the program with a message.
 void load_sprites(sprite_bank_record& bank, player_record& p,
                   enemy_kind_record kinds[enemy_kind_count], tile_table_record& t);

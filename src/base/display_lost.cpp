@@ -1,6 +1,7 @@
 #include "base/display_lost.h"
 
-#include <X11/Xlib.h>
+#include <allegro.h>
+#include <xalleg.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -18,4 +19,12 @@ static int display_lost(Display*)
 void end_on_lost_display()
 {
     XSetIOErrorHandler(display_lost);
+}
+
+void flush_to_display()
+{
+    if (!_xwin.display) return;
+    XLOCK();
+    XFlush(_xwin.display);
+    XUNLOCK();
 }

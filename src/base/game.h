@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <cstdint>
 
+#include "assets/backdrop.h"
 #include "assets/sprites.h"
 #include "assets/tiles.h"
 #include "effects/effects.h"
@@ -21,9 +22,13 @@ struct game {
     FONT* game_font;
     sprite_bank_record sprite_bank;
     tile_table_record tile_table;
-    // The level's background picture, an object of the artwork datafile,
-    // freed by the artwork when another level's background is loaded.
-    // Backgrounds are opaque: it is blitted.
+    // The level's background: as a backdrop when it has at most 16 colours
+    // and is read from the artwork file (every background of the game's
+    // artwork at 32 bpp), else the picture, an object
+    // of the artwork datafile, freed by the artwork when another level's
+    // background is loaded. Backgrounds are opaque: it is blitted. One of
+    // the two is set.
+    backdrop_record backdrop;
     BITMAP* level_background;
     level_map_record level_map;
     door_record doors[door_slots];

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/display_lost.h"
 #include "base/view.h"
 #include "base/x11_window.h"
 
@@ -56,6 +57,7 @@ static void allegro_present(BITMAP* source)
 {
     blit(source, screen, 0, 0, 0, 0, view_w(), view_h());
     show_window_picture();
+    flush_to_display();
 }
 
 // M (mute), F10 and F11 (the window's size) are never keys to answer a

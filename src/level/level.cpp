@@ -160,9 +160,15 @@ static void load_background(const std::string& name, int level, game& g)
                                   "artwork.dat does not hold", info.c_str(), name.c_str()));
     // One background in memory at a time: the last level's is freed before
     // this one is read, unless it is the same picture.
+    if (g.backdrop.w && std::strcmp(g.backdrop.name, path) == 0) return;
+    free_backdrop(g.backdrop);
     BITMAP* previous = g.level_background;
     g.level_background = nullptr;
     if (previous && previous != artwork_in_memory(path)) release_artwork(previous);
+    if (std::strlen(path) < sizeof g.backdrop.name && read_artwork_backdrop(path, g.backdrop)) {
+        std::strcpy(g.backdrop.name, path);
+        return;
+    }
     BITMAP* b = load_artwork(path, 0);
     if (!b)
         fatal_message(format_text("Couldn't load level background bitmap %s (named by %s; artwork.dat holds no "

@@ -78,17 +78,30 @@ static void find_skip_spans(drawn_window& w, int cl, int cr)
     }
 }
 
+// The level's background, however it is kept.
+struct background_source {
+    const backdrop_record* backdrop;   // null: the bitmap
+    BITMAP* bitmap;
+    int w, h;
+};
+
+static void copy_background_span(const background_source& bg, BITMAP* bb, int sx, int sy, int x1, int x2, int y)
+{
+    if (bg.backdrop) backdrop_span(*bg.backdrop, bb, sx, sy, x1, x2, y);
+    else copy_span(bg.bitmap, bb, sx, sy, x1, x2, y);
+}
+
 // Line y of the background but where the spans (of the row that draws
 // last over it) skip.
-static void copy_background_line(BITMAP* bg, BITMAP* bb, const skip_span* skip, const skip_span* end, int y, int bx,
-                                 int by, int cl, int cr)
+static void copy_background_line(const background_source& bg, BITMAP* bb, const skip_span* skip,
+                                 const skip_span* end, int y, int bx, int by, int cl, int cr)
 {
     int x = cl;
     for (; skip != end; skip++) {
-        if (skip->x1 > x) copy_span(bg, bb, x + bx, y + by, x, skip->x1, y);
+        if (skip->x1 > x) copy_background_span(bg, bb, x + bx, y + by, x, skip->x1, y);
         x = skip->x2;
     }
-    if (x < cr) copy_span(bg, bb, x + bx, y + by, x, cr, y);
+    if (x < cr) copy_background_span(bg, bb, x + bx, y + by, x, cr, y);
 }
 
 // The background with parallax. Pixels an opaque cell picture covers are
@@ -96,19 +109,23 @@ static void copy_background_line(BITMAP* bg, BITMAP* bb, const skip_span* skip, 
 // background is not copied there.
 static void draw_background(game& g, drawn_window& w)
 {
-    BITMAP* bg = g.level_background;
+    background_source bg{ g.backdrop.w ? &g.backdrop : nullptr, g.level_background, 0, 0 };
+    bg.w = bg.backdrop ? bg.backdrop->w : bg.bitmap->w;
+    bg.h = bg.backdrop ? bg.backdrop->h : bg.bitmap->h;
     BITMAP* bb = g.back_buffer;
     int sw = view_w(), sh = view_h();
     const level_map_record& map = g.level_map;
-    int bx = (int)std::trunc((double)(bg->w - sw) * (32.0 * g.camera.col + g.camera.x_off) / (32.0 * map.width));
-    int by = (int)std::trunc((double)(bg->h - sh) * (32.0 * g.camera.row + g.camera.y_off) / (32.0 * map.height));
-    bool covers = bx >= 0 && by >= 0 && bg->w - bx >= sw && bg->h - by >= sh;
-    if (!covers || bb->w != sw || bb->h != sh || !can_copy_directly(bg, bb)) {
+    int bx = (int)std::trunc((double)(bg.w - sw) * (32.0 * g.camera.col + g.camera.x_off) / (32.0 * map.width));
+    int by = (int)std::trunc((double)(bg.h - sh) * (32.0 * g.camera.row + g.camera.y_off) / (32.0 * map.height));
+    bool covers = bx >= 0 && by >= 0 && bg.w - bx >= sw && bg.h - by >= sh;
+    bool direct = bg.backdrop ? backdrop_fits(*bg.backdrop, bb) : can_copy_directly(bg.bitmap, bb);
+    if (!covers || bb->w != sw || bb->h != sh || !direct) {
         // A background that does not cover the window leaves no trails behind.
         if (!covers) clear_bitmap(bb);
         // Backgrounds have no transparent pixel: a blit puts the same pixels
         // as drawing it as a sprite would, in about half the time.
-        blit(bg, bb, 0, 0, -bx, -by, bg->w, bg->h);
+        if (bg.backdrop) draw_backdrop(bb, *bg.backdrop, -bx, -by);
+        else blit(bg.bitmap, bb, 0, 0, -bx, -by, bg.w, bg.h);
         return;
     }
     int cl = bb->clip ? bb->cl : 0, cr = bb->clip ? bb->cr : bb->w;

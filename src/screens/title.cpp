@@ -65,12 +65,24 @@ static int move_pointer(int selection, int step, bool can_continue)
     return selection;
 }
 
-static void draw_menu(BITMAP* back_buffer, RLE_SPRITE* menu, RLE_SPRITE* pointer, int selection)
+// The menu picture has no transparent pixel: a blit puts the same pixels as
+// drawing it as a sprite, without a second copy of it in another form.
+static void draw_menu(BITMAP* back_buffer, BITMAP* menu, RLE_SPRITE* pointer, int selection)
 {
     clear_bitmap(back_buffer);
-    draw_rle_sprite(back_buffer, menu, 0, 0);
+    blit(menu, back_buffer, 0, 0, 0, 0, menu->w, menu->h);
     draw_rle_sprite(back_buffer, pointer, menu_pointer_x, menu_pointer_y(selection));
     present_frame(back_buffer, host_screen());
+}
+
+bool show_title_picture(BITMAP* back_buffer)
+{
+    BITMAP* menu = load_artwork("title_menu_small.bmp", 0);
+    RLE_SPRITE* pointer = menu ? get_rle_sprite(load_artwork("pointer.bmp", 0)) : nullptr;
+    if (!pointer) return false;
+    draw_menu(back_buffer, menu, pointer, menu_new_game);
+    destroy_rle_sprite(pointer);
+    return true;
 }
 
 // Acts on the chosen entry: a game to start sets the hero's level.
@@ -106,13 +118,10 @@ bool title_menu(BITMAP* back_buffer, FONT* game_font, player_record& player,
 {
     progress_record saved = read_progress_file();
     bool can_continue = saved.level != 0;
-    RLE_SPRITE* menu = get_rle_sprite(load_artwork("title_menu_small.bmp", 0));
+    BITMAP* menu = load_artwork("title_menu_small.bmp", 0);
     if (!menu) return false;
     RLE_SPRITE* pointer = get_rle_sprite(load_artwork("pointer.bmp", 0));
-    if (!pointer) {
-        destroy_rle_sprite(menu);
-        return false;
-    }
+    if (!pointer) return false;
     int selection = menu_new_game;
     player.level = -1;
     bool music_asked = false;
@@ -133,6 +142,7 @@ bool title_menu(BITMAP* back_buffer, FONT* game_font, player_record& player,
     }
     wave_wipe(back_buffer, wipe_delay_ms, wipe_band);
     destroy_rle_sprite(pointer);
-    destroy_rle_sprite(menu);
+    // The picture is read again should the menu come back.
+    release_artwork(menu);
     return true;
 }

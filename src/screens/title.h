@@ -23,6 +23,11 @@ int menu_pointer_y(int selection);
 extern const char* const how_to_play_text;
 extern const char* const how_to_play_more_text;
 
+// Draws and presents the menu with the pointer on the first entry, as the
+// menu's first frame shows it, so that the rest of the game's data can be
+// read while the player sees it. False when a menu picture gives no sprite.
+bool show_title_picture(BITMAP* back_buffer);
+
 // Runs the menu until the player starts a new game (level 1, five lives, no
 // points) or continues from the progress file (its level, lives and score),
 // then wipes the screen. Continue is offered only when the progress file

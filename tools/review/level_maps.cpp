@@ -68,7 +68,13 @@ static std::string draw_level(game& g, int level, const std::string& path)
     BITMAP* half = create_bitmap(map.width * 16, map.height * 16);
     if (!canvas || !half) return "no memory for the overview of level " + std::to_string(level);
     BITMAP* bg = g.level_background;
+    if (g.backdrop.w) {
+        bg = create_bitmap(g.backdrop.w, g.backdrop.h);
+        if (!bg) return "no memory for the background of level " + std::to_string(level);
+        draw_backdrop(bg, g.backdrop, 0, 0);
+    }
     stretch_blit(bg, canvas, 0, 0, bg->w, bg->h, 0, 0, canvas->w, canvas->h);
+    if (bg != g.level_background) destroy_bitmap(bg);
     camera_record origin = g.camera;
     origin.col = origin.row = 0;
     origin.x_off = origin.y_off = 0.0;
