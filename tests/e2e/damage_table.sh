@@ -14,9 +14,11 @@ RUNNER="$GAME_DIR/tenvials_runner"
 prepare_run_folder
 rm -rf "$WORK/Levels" && cp -r "$GAME_DIR/Levels" "$WORK/Levels"
 mkdir "$WORK/good"
-# Garbage: 4999 bytes from the middle of the runner itself and an "x", so
-# that it never ends a line.
-{ tail -c +200001 "$RUNNER" | head -c 4999; printf x; } > "$WORK/garbage"
+# Garbage: 4999 bytes of a fixed pseudo-random sequence and an "x", so that it
+# never ends a line. The same bytes in every build (bytes of the runner
+# itself, as it was, changed with every change of the code, and with them
+# which check a damaged file meets first).
+LC_ALL=C awk 'BEGIN { s = 12345; for (i = 0; i < 4999; i++) { s = (s * 1103515245 + 12345) % 2147483648; printf "%c", int(s / 65536) % 256 } printf "x" }' > "$WORK/garbage"
 
 # The offset of the flipped byte: a byte of each file's structure.
 flip_offset() {
