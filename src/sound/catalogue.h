@@ -5,58 +5,13 @@
 #pragma once
 #include <cstdint>
 
+#include "base/effect_list.h"
+
+// effect_jump, effect_land, ... in the order of base/effect_list.h.
 enum sound_effect : int8_t {
-    effect_jump,
-    effect_land,            // coming down after a fall
-    effect_stomp_1,         // a stomp chain's first, second, third and
-    effect_stomp_2,         // fourth and later enemies: the pitch rises
-    effect_stomp_3,         // with the points (200, 400, 600, ...)
-    effect_stomp_4,
-    effect_hurt,
-    effect_death,
-    effect_fruit,
-    effect_coffee,
-    effect_heart,
-    effect_key,
-    effect_ammo,
-    effect_air,             // an air bubble taken under water
-    effect_crate,
-    effect_switch_block,
-    effect_spring,
-    effect_cannon_enter,
-    effect_cannon_fire,
-    effect_bomb_throw,
-    effect_blast,
-    effect_gun_shot,
-    effect_spear_throw,
-    effect_spear_hit,
-    effect_splash_in,
-    effect_splash_out,
-    effect_out_of_air,      // the air is gone and health drains
-    effect_checkpoint,
-    effect_talk_block,
-    effect_door_open,
-    effect_door_locked,
-    effect_level_complete,  // the vial
-    effect_menu_move,
-    effect_menu_choose,
-    effect_pause,
-    effect_game_over,
-    effect_enemy_hit,       // a hit that leaves the enemy standing
-    effect_enemy_shot,      // a gunner fires
-    effect_lightning,
-    effect_icicle,          // an icicle breaks loose
-    // An enemy defeated, by the sort of creature it is.
-    effect_defeat_flutter,  // bat
-    effect_defeat_bloop,    // fish, jellyfish
-    effect_defeat_squelch,  // slime, caterpillar
-    effect_defeat_crunch,   // beetle, hedgehog
-    effect_defeat_croak,    // frog
-    effect_defeat_poof,     // rabbit
-    effect_defeat_clank,    // gunner
-    effect_defeat_puff,     // storm cloud
-    effect_defeat_wail,     // ghost
-    effect_defeat_rattle,   // skeleton
+#define SOUND_EFFECT_ID(name, longest_ms) effect_##name,
+    GAME_SOUND_EFFECTS(SOUND_EFFECT_ID)
+#undef SOUND_EFFECT_ID
     effect_count,
 };
 
@@ -79,7 +34,7 @@ enum music_theme : int8_t {
 };
 
 struct effect_info {
-    const char* name;       // object name in sound.dat
+    const char* name;       // object name in sound.dat: "jump.wav", ...
     int max_ms;             // the longest the sample may be
 };
 
