@@ -32,6 +32,10 @@
 // at tick 0) and saved as DIR/frame_NNNNN.bmp, at 32 bits per pixel or the
 // --depth given.
 //
+// With --sounds FILE every sound the run asked for is written to FILE at the
+// end, one a line: the tick, the virtual time and the sound ("tick 645 ms 6140
+// effect stomp_2.wav", "music world1.mus", "pause_music", "mute", ...).
+//
 // With --tolerance the recorded run's every input (one key's unbroken hold)
 // is shifted alone, earlier and later, to find how much a player's timing
 // may be off before the hero dies near it (tolerance.h, README.md).
@@ -68,6 +72,7 @@
 #include "save/progress.h"
 #include "screens/title.h"
 #include "base/headless_host.h"
+#include "sound/catalogue.h"
 #include "app/main_loop.h"
 #include "base/view.h"
 #include "key_script.h"
@@ -93,6 +98,7 @@ struct runner_options {
     std::string game_scripts;   // --game DIR: a whole game from the title menu
     std::string soak_scripts;   // --soak DIR: every recorded run, many rounds
     std::string title_frame;    // --title-frame FILE: the title menu's picture
+    std::string sounds;         // --sounds FILE: the log of the sounds asked for
     int rounds = 100;
     std::string save_dir;       // --save-dir DIR: where the save files go
     bool tolerance = false;   // --tolerance: every input of the script shifted alone
@@ -106,7 +112,7 @@ struct runner_options {
 {
     std::fprintf(stderr, "tenvials_runner: %s\n", message.c_str());
     std::fprintf(stderr, "usage: tenvials_runner --level N [--seed S] [--script FILE] [--ticks T] [--trace] "
-                         "[--frames-every K --frames-dir DIR] [--depth 16|32] [--save-dir DIR] [--shift I:D]\n"
+                         "[--frames-every K --frames-dir DIR] [--depth 16|32] [--save-dir DIR] [--shift I:D] [--sounds FILE]\n"
                          "       tenvials_runner --tolerance --level N --script FILE [--max-shift M] [--near T]\n");
     std::exit(2);
 }
@@ -144,6 +150,7 @@ static runner_options read_options(int argc, char** argv)
         else if (a == "--depth") o.depth = number_argument("--depth", v, 16);
         else if (a == "--soak") o.soak_scripts = v;
         else if (a == "--title-frame") o.title_frame = v;
+        else if (a == "--sounds") o.sounds = v;
         else if (a == "--rounds") o.rounds = number_argument("--rounds", v, 1);
         else if (a == "--save-dir") o.save_dir = v;
         else if (a == "--max-shift") o.max_shift = number_argument("--max-shift", v, 1);
@@ -206,6 +213,7 @@ static void enter_save_dir(runner_options& o)
     std::string start = cwd, dir = o.save_dir;
     anchor(o.frames_dir, start);
     anchor(o.game_scripts, start);
+    anchor(o.sounds, start);
     anchor(o.soak_scripts, start);
     if (dir.empty()) {
         const char* tmp = std::getenv("TMPDIR");
@@ -279,6 +287,47 @@ static void bring_up_allegro(game& g, int depth)
         std::exit(1);
     }
     clear_bitmap(g.back_buffer);
+}
+
+// --sounds: the headless host's log of the sounds, written when the run ends.
+static const headless_host* sound_log_host = nullptr;
+static std::string sound_log_path;
+
+static void write_sound_log()
+{
+    if (!sound_log_host) return;
+    std::string out;
+    for (const logged_sound& s : sound_log_host->sounds) {
+        out += format_text("tick %d ms %lld ", (int)s.tick, (long long)s.at_ms);
+        switch (s.call) {
+        case sound_call::effect:
+            out += format_text("effect %s", s.id >= 0 && s.id < effect_count ? effect_table[s.id].name : "?");
+            break;
+        case sound_call::music:
+            out += format_text("music %s", s.id >= 0 && s.id < music_count ? music_names[s.id] : "none");
+            break;
+        case sound_call::pause_music: out += "pause_music"; break;
+        case sound_call::resume_music: out += "resume_music"; break;
+        case sound_call::mute: out += "mute"; break;
+        case sound_call::unmute: out += "unmute"; break;
+        }
+        out += "\n";
+    }
+    if (!write_file_atomically(sound_log_path, out)) {
+        std::fprintf(stderr, "tenvials_runner: cannot write \"%s\"\n", sound_log_path.c_str());
+        _exit(1);
+    }
+}
+
+// Logs the sounds of the run on host (the game's ticks read from g) when
+// --sounds asks for them.
+static void log_sounds(headless_host& host, const game& g, const runner_options& o)
+{
+    if (o.sounds.empty()) return;
+    host.tick = &g.tick_count;
+    sound_log_host = &host;
+    sound_log_path = o.sounds;
+    std::atexit(write_sound_log);
 }
 
 // --game: a whole game as a player would play it, from the title menu (Enter:
@@ -358,6 +407,7 @@ static void report_ending()
     host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
     host.on_poll = play_game_tick;
     install_headless_host(host);
+    log_sounds(host, g, o);
     std::atexit(report_ending);
     script_key(host, 200, KEY_ENTER, 100);   // New Game
     if (!title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map)) usage_error("no title menu");
@@ -551,6 +601,7 @@ int main(int argc, char** argv)
     // gets Enter at once.
     host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
     install_headless_host(host);
+    log_sounds(host, *g, o);
     int placed = 0;
     int tick = play_level(*g, fresh_hero, o.level, ranges, o, placed);
     std::printf("end ");
