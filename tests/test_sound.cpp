@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "base/headless_host.h"
 #include "base/host.h"
 #include "design.h"
+#include "app/main_loop.h"
 #include "fixture.h"
+#include "level/level.h"
+#include "save/snapshot.h"
 #include "screens/title.h"
 #include "sound/bank.h"
 #include "sound/catalogue.h"
@@ -334,4 +338,33 @@ TEST(Sound, TheTitleMenuPlaysItsThemeAndMenuSounds)
     EXPECT_EQ(calls(host), want);
     EXPECT_EQ(toggles, 2);
     EXPECT_FALSE(toggled_to);
+}
+
+// A fall into level 1's first pit through the game's own loop: the world's
+// theme for the life, then the death's sound (the music stops for it), and
+// with no life left the game over's.
+TEST(Sound, ADeathAndGameOverSoundThroughTheLoop)
+{
+    scratch_folder folder;
+    std::unique_ptr<game> g = fresh_game();
+    headless_host host;
+    host.credit_per_rest = 1;
+    host.tick = &g->tick_count;
+    host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
+    install_headless_host(host);
+    for (int k = 0; k < KEY_MAX; k++) key[k] = 0;
+    player_record& p = g->player;
+    p.level = 1;
+    p.lives = 1;
+    load_level(1, *g);
+    // The checkpoint over the first pit, two cells wide at columns 87 and 88.
+    save_snapshot(g->level_map, p, g->enemies, g->enemy_kinds, 87, 13);
+    run_lives(*g);
+    remove_headless_host(host);
+    using c = sound_call;
+    std::vector<std::pair<sound_call, int>> want = {
+        { c::music, music_world_1 }, { c::music, music_none }, { c::effect, effect_death },
+        { c::music, music_none },    { c::effect, effect_game_over },
+    };
+    EXPECT_EQ(calls(host), want);
 }

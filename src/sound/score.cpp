@@ -134,6 +134,40 @@ void music_start(music_synth& m, const score* s)
     m.until_step = 0;
     for (int k = 0; k < (int)s->channels.size(); k++) {
         m.voices[k].osc.noise.state = 0x2545f491u + 977u * (uint32_t)k;
+        uint8_t cutoff = s->channels[k].sound.cutoff;
+        if (cutoff) m.voices[k].smooth_coefficient = one_pole_coefficient(cutoff * 50.0);
+    }
+}
+
+// The filter each drum puts its noise through.
+static filter_coefficients drum_filter(uint8_t d)
+{
+    switch (d) {
+    case drum_snare: return filter_at(3000, 0.2);
+    case drum_clap: return filter_at(1500, 0.5);
+    case drum_hat: case drum_open_hat: return filter_at(3600, 0.1);
+    case drum_crash: return filter_at(3200, 0.05);
+    case drum_shaker: return filter_at(3000, 0.4);
+    default: return filter_at(1000, 0);
+    }
+}
+
+// How long a drum rings before it is below hearing in the mix (its decay
+// down to about -54 dB).
+static double drum_length_s(uint8_t d)
+{
+    switch (d) {
+    case drum_kick: return 0.45;
+    case drum_snare: return 0.36;
+    case drum_rim: return 0.08;
+    case drum_clap: return 0.32;
+    case drum_hat: return 0.1;
+    case drum_open_hat: return 0.7;
+    case drum_tom_low: return 0.7;
+    case drum_tom_high: return 0.63;
+    case drum_crash: return 2.4;
+    case drum_shaker: return 0.16;
+    default: return 0;
     }
 }
 
@@ -162,11 +196,13 @@ static void step_channel(music_synth& m, int k)
     v.hz = note_hz(e.note + c.sound.detune / 100.0);
     v.osc.phase = 0;
     v.vibrato_phase = 0;
+    if (c.sound.shape == shape_drum_kit) v.drum_coefficients = drum_filter(e.note);
 }
 
 // One sample of a drum of the kit, age samples after it was struck.
 static double drum_sample(channel_voice& v, double age_s)
 {
+    const filter_coefficients& f = v.drum_coefficients;
     double n = white_noise(v.osc.noise);
     switch (v.note) {
     case drum_kick: {
@@ -176,20 +212,20 @@ static double drum_sample(channel_voice& v, double age_s)
     }
     case drum_snare: {
         double tone = oscillate(v.osc, wave_triangle, 185) * std::exp(-age_s * 30);
-        double hiss = filter_step(v.drum_filter, n, 3000, 0.2).high * std::exp(-age_s * 18);
+        double hiss = filter_step_by(v.drum_filter, n, f).high * std::exp(-age_s * 18);
         return 0.5 * tone + 0.8 * hiss;
     }
     case drum_rim: return (0.7 * oscillate(v.osc, wave_square, 820) + 0.3 * n) * std::exp(-age_s * 90);
     case drum_clap: {
         double bursts = age_s < 0.03 ? (std::fmod(age_s, 0.01) < 0.004 ? 1.0 : 0.3) : std::exp(-(age_s - 0.03) * 22);
-        return filter_step(v.drum_filter, n, 1500, 0.5).band * bursts * 1.6;
+        return filter_step_by(v.drum_filter, n, f).band * bursts * 1.6;
     }
-    case drum_hat: return filter_step(v.drum_filter, n, 3600, 0.1).high * std::exp(-age_s * 70) * 0.6;
-    case drum_open_hat: return filter_step(v.drum_filter, n, 3600, 0.1).high * std::exp(-age_s * 9) * 0.45;
+    case drum_hat: return filter_step_by(v.drum_filter, n, f).high * std::exp(-age_s * 70) * 0.6;
+    case drum_open_hat: return filter_step_by(v.drum_filter, n, f).high * std::exp(-age_s * 9) * 0.45;
     case drum_tom_low: return oscillate(v.osc, wave_sine, 95 + 70 * std::exp(-age_s * 20)) * std::exp(-age_s * 9);
     case drum_tom_high: return oscillate(v.osc, wave_sine, 150 + 90 * std::exp(-age_s * 20)) * std::exp(-age_s * 10);
-    case drum_crash: return filter_step(v.drum_filter, n, 3200, 0.05).high * std::exp(-age_s * 2.6) * 0.5;
-    case drum_shaker: return filter_step(v.drum_filter, n, 3000, 0.4).band * std::exp(-age_s * 40) * 0.8;
+    case drum_crash: return filter_step_by(v.drum_filter, n, f).high * std::exp(-age_s * 2.6) * 0.5;
+    case drum_shaker: return filter_step_by(v.drum_filter, n, f).band * std::exp(-age_s * 40) * 0.8;
     default: return 0;
     }
 }
@@ -197,18 +233,18 @@ static double drum_sample(channel_voice& v, double age_s)
 static double voice_sample(channel_voice& v, const instrument& i)
 {
     if (!v.sounding) return 0;
-    double age_s = v.age / (double)sound_rate;
+    double age_s = v.age * (1.0 / sound_rate);
     v.age++;
     double out;
     if (i.shape == shape_drum_kit) {
-        if (age_s > 1.5) {
+        if (age_s > drum_length_s(v.note)) {
             v.sounding = false;
             return 0;
         }
         out = drum_sample(v, age_s);
     } else {
         const adsr e = { i.attack_ms / 1000.0, i.decay_ms / 1000.0, i.sustain / 255.0, i.release_ms / 1000.0 };
-        double held_s = v.held / (double)sound_rate;
+        double held_s = v.held * (1.0 / sound_rate);
         if (age_s > held_s + e.release_s) {
             v.sounding = false;
             return 0;
@@ -219,10 +255,11 @@ static double voice_sample(channel_voice& v, const instrument& i)
             double depth = i.vibrato_depth / 100.0 * (age_s < 0.15 ? age_s / 0.15 : 1.0);
             v.vibrato_phase += i.vibrato_rate / 10.0 / sound_rate;
             if (v.vibrato_phase >= 1) v.vibrato_phase -= 1;
-            hz *= std::exp2(depth * std::sin(2 * pi * v.vibrato_phase) / 12.0);
+            // 2 to the power of a few hundredths, near enough as 1 + x ln 2
+            hz *= 1.0 + depth * sine_of_turn(v.vibrato_phase) * (0.6931471805599453 / 12.0);
         }
         out = oscillate(v.osc, (wave_shape)i.shape, hz) * adsr_level(e, age_s, held_s);
-        if (i.cutoff) out = low_pass(v.smooth, out, i.cutoff * 50.0);
+        if (i.cutoff) out = low_pass_by(v.smooth, out, v.smooth_coefficient);
     }
     // Every voice stays within full scale, so the mix (volumes adding up to
     // 255 at most) never clips.

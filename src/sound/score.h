@@ -95,7 +95,9 @@ struct channel_voice {
     int64_t held = 0;           // samples it is held before its release
     oscillator osc;
     one_pole smooth;
+    double smooth_coefficient = 0;  // the instrument's low-pass, worked out once
     state_filter drum_filter;
+    filter_coefficients drum_coefficients{};
     double vibrato_phase = 0;
 };
 

@@ -41,15 +41,41 @@ static double pulse(double phase, double dt, double duty)
     return (v - (2 * duty - 1)) / (2 * (1 - duty));
 }
 
+// A sine from a table of one turn, read between its entries: as smooth as the
+// sine itself at 16 bits, and a few times quicker.
+constexpr int sine_table_size = 4096;
+
+static const double* sine_table()
+{
+    static double table[sine_table_size + 1];
+    static bool made = false;
+    if (!made) {
+        for (int i = 0; i <= sine_table_size; i++) table[i] = std::sin(2 * pi * i / sine_table_size);
+        made = true;
+    }
+    return table;
+}
+
+double sine_of_turn(double phase)
+{
+    static const double* table = sine_table();
+    if (!(phase >= 0 && phase < 1)) phase -= std::floor(phase);
+    if (!(phase >= 0 && phase < 1)) phase = 0;   // not a number
+    double x = phase * sine_table_size;
+    int i = (int)x;
+    double f = x - i;
+    return table[i] + (table[i + 1] - table[i]) * f;
+}
+
 double oscillate(oscillator& o, wave_shape shape, double freq)
 {
-    double dt = freq / sound_rate;
+    double dt = freq * (1.0 / sound_rate);
     if (dt > 0.5) dt = 0.5;
     if (dt < 0) dt = 0;
     double p = o.phase;
     double v;
     switch (shape) {
-    case wave_sine: v = std::sin(2 * pi * p); break;
+    case wave_sine: v = sine_of_turn(p); break;
     case wave_triangle: v = p < 0.5 ? 4 * p - 1 : 3 - 4 * p; break;
     case wave_square: v = pulse(p, dt, 0.5); break;
     case wave_pulse_quarter: v = pulse(p, dt, 0.25); break;
@@ -81,14 +107,17 @@ double adsr_level(const adsr& e, double t, double held_s)
     return held_level(held_s) * (1.0 - after / e.release_s);
 }
 
-double low_pass(one_pole& f, double x, double cutoff_hz)
+double one_pole_coefficient(double cutoff_hz)
 {
-    double a = 1.0 - std::exp(-2 * pi * cutoff_hz / sound_rate);
-    f.y += a * (x - f.y);
-    return f.y;
+    return 1.0 - std::exp(-2 * pi * cutoff_hz / sound_rate);
 }
 
-filter_out filter_step(state_filter& f, double x, double cutoff_hz, double resonance)
+double low_pass(one_pole& f, double x, double cutoff_hz)
+{
+    return low_pass_by(f, x, one_pole_coefficient(cutoff_hz));
+}
+
+filter_coefficients filter_at(double cutoff_hz, double resonance)
 {
     double limit = sound_rate * 0.45;
     if (cutoff_hz > limit) cutoff_hz = limit;
@@ -96,13 +125,23 @@ filter_out filter_step(state_filter& f, double x, double cutoff_hz, double reson
     double g = std::tan(pi * cutoff_hz / sound_rate);
     double k = 2 * (1 - resonance);
     if (k < 0.05) k = 0.05;
-    double a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+    double a1 = 1 / (1 + g * (g + k));
+    return { a1, g * a1, g * g * a1, k };
+}
+
+filter_out filter_step_by(state_filter& f, double x, const filter_coefficients& c)
+{
     double v3 = x - f.ic2;
-    double v1 = a1 * f.ic1 + a2 * v3;
-    double v2 = f.ic2 + a2 * f.ic1 + a3 * v3;
+    double v1 = c.a1 * f.ic1 + c.a2 * v3;
+    double v2 = f.ic2 + c.a2 * f.ic1 + c.a3 * v3;
     f.ic1 = 2 * v1 - f.ic1;
     f.ic2 = 2 * v2 - f.ic2;
-    return { v2, v1, x - k * v1 - v2 };
+    return { v2, v1, x - c.k * v1 - v2 };
+}
+
+filter_out filter_step(state_filter& f, double x, double cutoff_hz, double resonance)
+{
+    return filter_step_by(f, x, filter_at(cutoff_hz, resonance));
 }
 
 double note_hz(double note)

@@ -37,6 +37,10 @@ struct oscillator {
 // alias into noise.
 double oscillate(oscillator& o, wave_shape shape, double freq);
 
+// The sine of a phase in turns, [0, 1), read from a table between its
+// entries (as smooth as the sine itself at 16 bits, and quicker).
+double sine_of_turn(double phase);
+
 // Attack, decay to the sustain level, release after the note is let go.
 struct adsr {
     double attack_s, decay_s, sustain, release_s;
@@ -51,6 +55,13 @@ struct one_pole {
     double y = 0;
 };
 double low_pass(one_pole& f, double x, double cutoff_hz);
+// The same with the coefficient of a fixed cutoff worked out once.
+double one_pole_coefficient(double cutoff_hz);
+inline double low_pass_by(one_pole& f, double x, double coefficient)
+{
+    f.y += coefficient * (x - f.y);
+    return f.y;
+}
 
 // A state-variable filter (the trapezoidal form, stable at any cutoff below
 // half the rate): low, band and high pass at once.
@@ -63,6 +74,14 @@ struct filter_out {
 // resonance from 0 (none) to just under 1; cutoff is kept below 0.45 of the
 // rate.
 filter_out filter_step(state_filter& f, double x, double cutoff_hz, double resonance);
+
+// The filter's coefficients at a fixed cutoff and resonance, worked out once
+// (the tangent is the costly part of a step).
+struct filter_coefficients {
+    double a1, a2, a3, k;
+};
+filter_coefficients filter_at(double cutoff_hz, double resonance);
+filter_out filter_step_by(state_filter& f, double x, const filter_coefficients& c);
 
 // The frequency of a MIDI note number (69 is A4 = 440 Hz).
 double note_hz(double note);
