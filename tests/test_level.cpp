@@ -168,7 +168,7 @@ TEST(LevelInfo, RefusesDamagedFiles)
     for (int i = 0; i < 51; i++) messages51 += "(1,1)hi\n";
     struct { std::string text, expect; } cases[] = {
         { "title\n", "ends before its background" },
-        { "t\nbg.bmp\n#\n" + enemy_lines(5), "Enemy not found!" },
+        { "t\nbg.bmp\n#\n" + enemy_lines(5), "Enemy not found!\nLevel information file \"Levels/level2.inf\" line 8: no line for enemy kind 5" },
         { "t\nbg.bmp\n#\n" + enemy_lines(13) + "# too early\n", "Enemy not found!" },
         { "t\nbg.bmp\n#\n1, 2, 3\n", "four numbers" },
         { info_text("hello\n", "\n"), "Incorrectly formatted level .inf file!" },
@@ -208,7 +208,7 @@ TEST(LevelInfo, TheLastLineNeedsNoLineEndAndLinesAfterTheDoorsAreNotRead)
     ASSERT_EQ(parse_level_info(head + "(1,1)m\n# doors\n(1,2)-(0,3,4); (5,6)-(2,7,8)", "x", info), "");
     EXPECT_EQ(info.door_count, 2);
     EXPECT_EQ(info.doors[1].target_row, 8);
-    ASSERT_EQ(parse_level_info("t\nbg.bmp", "x", info), "Enemy not found!");
+    ASSERT_EQ(parse_level_info("t\nbg.bmp", "x", info), "Enemy not found!\nLevel information file \"x\" line 2: no line for enemy kind 0");
     ASSERT_EQ(parse_level_info(head + "#\n(1,2)-(0,3,4)\n" + std::string(6000, 'x') + "\n(garbage", "x", info), "");
     EXPECT_EQ(info.door_count, 1);
     std::string limits = "t\nbg.bmp\n#\n1000000, -1000000, 2147483647, -1000000\n" + enemy_lines(13) + "#\n";

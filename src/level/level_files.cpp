@@ -273,9 +273,14 @@ std::string parse_level_info(const std::string& bytes, const std::string& file_n
     if (info.background.empty()) return format_text("Level information file \"%s\" names no background", f);
     next();   // a comment line
     if (!too_long.empty()) return too_long;
+    // The game's own words, then on a line of their own the file and where.
+    auto enemy_not_found = [&](int k) {
+        return format_text("Enemy not found!\nLevel information file \"%s\" line %zu: no line for enemy kind %d", f,
+                           in.number, k);
+    };
     for (int k = 0; k < enemy_kind_count; k++) {
-        if (!next()) return too_long.empty() ? "Enemy not found!" : too_long;
-        if (line[0] == '#') return "Enemy not found!";
+        if (!next()) return too_long.empty() ? enemy_not_found(k) : too_long;
+        if (line[0] == '#') return enemy_not_found(k);
         int64_t v[4];
         if (!parse_enemy_line(line, v))
             return format_text("Level information file \"%s\" line %zu: enemy kind %d needs four numbers "
