@@ -377,11 +377,14 @@ static void paint_theme(BITMAP* b, int k)
 {
     switch (k) {
     case 0: {  // meadow: green hills and clouds
-        static const int s[] = {blue_dark, blue, blue, grey_light};
+        // A deep afternoon blue, the clouds high up and the far peaks in
+        // slate: the middle of the window, where a talk block's box opens,
+        // stays dark enough for its white text.
+        static const int s[] = {navy, blue_dark, blue_dark, slate};
         sky(b, s, 4, 360);
-        cloud(b, 60, 140, 180, white, grey_light, grey), cloud(b, 420, 90, 240, white, grey_light, grey);
-        cloud(b, 760, 200, 150, white, grey_light, grey), cloud(b, 300, 260, 110, grey_light, grey_light, grey);
-        ridge(b, grey, grey_light, peaks, 380, 170, 260, 1, 240);
+        cloud(b, 60, 90, 180, white, grey_light, grey), cloud(b, 420, 50, 240, white, grey_light, grey);
+        cloud(b, 760, 120, 150, grey_light, grey, slate);
+        ridge(b, grey, grey_light, peaks, 380, 170, 260, 1);
         ridge(b, teal_dark, green_dark, treeline, 450, 90, 200, 3);
         ridge(b, green_dark, green, hills, 520, 80, 160, 5);
         ridge(b, teal_dark, green_dark, treeline, 600, 40, 90, 7);
@@ -399,10 +402,12 @@ static void paint_theme(BITMAP* b, int k)
         break;
     }
     case 2: {  // lake: sky and a far shore above, light shafts in the depths below
-        static const int air[] = {blue_dark, blue, blue, grey_light};
+        // The air a deep blue over a far shore in slate, its clouds high,
+        // so talk boxes read over it as over the meadow.
+        static const int air[] = {navy, blue_dark, blue_dark, slate};
         static const int deep[] = {blue_dark, blue_dark, navy, navy};
         sky(b, air, 4, 400);
-        cloud(b, 90, 150, 170, white, grey_light, grey), cloud(b, 620, 100, 210, white, grey_light, grey);
+        cloud(b, 90, 90, 170, white, grey_light, grey), cloud(b, 620, 50, 210, white, grey_light, grey);
         ridge(b, grey, grey_light, hills, 380, 70, 240, 21);
         ridge(b, teal_dark, green_dark, treeline, 410, 24, 110, 22);
         bands(b, deep, 4, 412, 720);
