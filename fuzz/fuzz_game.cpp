@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/main_loop.h"
+#include "assets/datafile_check.h"
 #include "base/alerts.h"
 #include "base/files.h"
 #include "base/host.h"
@@ -75,6 +76,13 @@ void fuzz_start_play(fuzz_play& f, const fuzz_catalogue& c)
     g.status_panel = create_bitmap(640, 95);
     g.level_background = create_bitmap(960, 720);
     clear_bitmap(g.level_background);
+    // The boxes of talk blocks and checkpoints met in play are drawn with it.
+    std::string err;
+    g.game_font = load_checked_font(fuzz_game_dir() + "/font.dat", err);
+    if (!g.game_font) {
+        std::fprintf(stderr, "fuzzer: %s\n", err.c_str());
+        std::exit(1);
+    }
     f.host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
     install_headless_host(f.host);
     host_ops quiet = current_host();

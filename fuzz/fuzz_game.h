@@ -36,7 +36,9 @@ void load_fuzz_catalogue(fuzz_catalogue& c);
 void fuzz_open_artwork();
 
 // Level 1 of the game folder in a game record of the catalogue's pictures,
-// with a back buffer, a status panel and a background, on the headless host
+// with the game font, a back buffer, a status panel and a background (a
+// checkpoint touched in play writes its files into the working folder, as
+// the game does), on the headless host
 // (every wait for a key gets Enter, frames are shown nowhere).
 struct fuzz_play {
     std::unique_ptr<game> g;

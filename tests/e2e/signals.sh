@@ -4,7 +4,8 @@
 # blocks and checkpoint, paused), half the games started with SIGINT ignored
 # as a background job is: every one ends within 5 s with exit code 128 + n
 # and "Ten Vials: ended by SIG... (signal n)." on standard error, never a
-# crash, an abort or a hang, and leaves no temporary file behind. Prints the
+# crash, an abort or a hang, and leaves no temporary file behind; one left
+# by a game that is gone is removed when the next one starts. Prints the
 # tally of exit codes and stderr lines. $SIGNAL_ROUNDS games (default 12);
 # with SIGNAL_TALLY_ONLY=1 a wrong ending is tallied instead of failing.
 . "$(dirname "$0")/lib.bash"
@@ -12,7 +13,11 @@ rounds=${SIGNAL_ROUNDS:-12}
 prepare_run_folder
 start_x
 RANDOM=${SIGNAL_SEED:-$$}
-: > "$WORK-codes"; : > "$WORK-lines"
+: > "$WORK-codes"; : > "$WORK-lines"; : > "$WORK-moments"
+# A temporary file left by a game killed between its write and its rename:
+# the next start removes it.
+true & gone=$!; wait $gone
+: > "$WORK/save1.dat.tmp.$gone"
 signals=(INT TERM HUP)
 numbers=(2 15 1)
 phases=(start title play walk pause)
@@ -50,19 +55,24 @@ for round in $(seq "$rounds"); do
   # Without a sound device the game says so once, then plays silent.
   line=$(grep -v '^Ten Vials: playing without sound: ' "$WORK/stderr.log" | tr '\n' '|')
   echo "exit $code" >> "$WORK-codes"
+  echo "$phase, SIGINT ${disposition#--}" | sed 's/default-signal=INT/as by default/; s/ignore-signal=INT/ignored at start/' >> "$WORK-moments"
   echo "$line" >> "$WORK-lines"
   want=$((128 + ${numbers[$pick]}))
   [ "$code" = "$want" ] ||
     check "round $round ($phase, SIG$sig, $disposition): exit code $code, expected $want; stderr: $line"
   [ "$line" = "Ten Vials: ended by SIG$sig (signal ${numbers[$pick]}).|" ] ||
     check "round $round ($phase, SIG$sig, $disposition): stderr: $line"
-  left=$(find "$WORK" -name '*.tmp.*')
+  [ "$phase" = start ] || [ ! -e "$WORK/save1.dat.tmp.$gone" ] ||
+    check "round $round: the temporary file of a game that is gone was not removed at start"
+  left=$(find "$WORK" -name '*.tmp.*' ! -name "save1.dat.tmp.$gone")
   [ -z "$left" ] || check "round $round ($phase, SIG$sig): left $left"
 done
+echo "games by moment:"
+sort "$WORK-moments" | uniq -c
 echo "exit codes over $rounds games:"
 sort "$WORK-codes" | uniq -c
 echo "stderr lines:"
 sort "$WORK-lines" | uniq -c
-rm -f "$WORK-codes" "$WORK-lines"
+rm -f "$WORK-codes" "$WORK-lines" "$WORK-moments"
 [ "${SIGNAL_TALLY_ONLY:-0}" = 1 ] && exit 0
 echo "ok: $rounds signals at random moments, each ended the game with 128 + n and its message"
