@@ -287,7 +287,8 @@ std::string parse_level_info(const std::string& bytes, const std::string& file_n
                                "\"hit points, speed, spare, damage\"", f, in.number, k);
         std::string err = check_enemy_values(v, k, f, in.number);
         if (!err.empty()) return err;
-        for (int i = 0; i < 4; i++) info.kind_values[k][i] = (int32_t)v[i];
+        // The spare value, never used, is kept within an int.
+        for (int i = 0; i < 4; i++) info.kind_values[k][i] = (int32_t)std::clamp<int64_t>(v[i], INT32_MIN, INT32_MAX);
     }
     next();   // the line after the enemy kinds is a comment
     if (!too_long.empty()) return too_long;
