@@ -121,7 +121,9 @@ TEST(HostileDeathTest, EveryDataFileInAShapeNoFileHasIsRefusedAtOnce)
             // The artwork is mapped, not read: a huge one is checked like any.
             const char* why = std::string(f.file) == "artwork.dat" && k.s == huge_file ? "stray bytes" : k.why;
             make_shape(f.file, k.s, own);
-            EXPECT_EXIT(f.load(), testing::ExitedWithCode(1),
+            // The message goes to standard error; allegro_message's copy on
+            // standard output would run into the table.
+            EXPECT_EXIT((std::freopen("/dev/null", "w", stdout), f.load()), testing::ExitedWithCode(1),
                         testing::ContainsRegex(std::string(f.file) + ".*" + why));
             print_row(f.file, k.s, std::string("exit 1: ") + f.message + " ... " + why);
             put_back(f.file);
