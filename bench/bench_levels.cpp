@@ -83,14 +83,8 @@ constexpr int cold_samples = 100;
 // Blocks of frames and blocks of blits, alternately; or with cold caches one
 // frame and one blit, each after a 5 ms rest, as the game rests after
 // every frame.
-static void frame_benchmark(benchmark::State& state, const recorded_run* run, bool cold)
+void measure_frames(benchmark::State& state, game& g, bool cold)
 {
-    int busy = 0;
-    int tick = busiest_tick(*run, busy);
-    run_replay r(*run);
-    r.play_to(tick + 1);
-    update_drawn_window(*r.g);
-    game& g = *r.g;
     BITMAP* source = create_bitmap(view_w(), view_h());
     clear_to_color(source, makecol(40, 80, 120));
     std::vector<double> frames, blits;
@@ -114,24 +108,34 @@ static void frame_benchmark(benchmark::State& state, const recorded_run* run, bo
         }
     }
     destroy_bitmap(source);
-    state.counters["tick"] = tick;
-    state.counters["busy"] = busy;
     if (counting_instructions) return;
     state.counters["frame_us"] = median(frames);
     state.counters["blit_us"] = median(blits);
     state.counters["ratio"] = median(frames) / median(blits);
 }
 
+// The window of the run's busiest tick.
+static void frame_benchmark(benchmark::State& state, const recorded_run* run, bool cold)
+{
+    int busy = 0;
+    int tick = busiest_tick(*run, busy);
+    run_replay r(*run);
+    r.play_to(tick + 1);
+    update_drawn_window(*r.g);
+    state.counters["tick"] = tick;
+    state.counters["busy"] = busy;
+    measure_frames(state, *r.g, cold);
+}
+
 constexpr int load_samples = 40;
 
 // Each sample loads the level as the game loads it after another level: the
-// artwork opened as the game opens it, so that the load reads its background
-// from the file (the last sample's is freed first, untimed).
+// artwork is opened as the game opens it (bench_main.cpp), so that the load
+// reads its background from the file (the last sample's is freed first,
+// untimed).
 static void load_level_benchmark(benchmark::State& state, const recorded_run* run)
 {
     auto g = fresh_game();
-    static bool artwork_opened = (load_artwork("artwork.dat", -1), true);
-    (void)artwork_opened;
     std::vector<double> loads;
     for (auto _ : state) {
         for (int s = 0; s < load_samples; s++) {

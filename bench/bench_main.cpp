@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "assets/sprites.h"
 #include "benchmarks.h"
 #include "fixture.h"
 #include "replay.h"
@@ -71,7 +72,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tenvials_bench: no level has a recorded run\n");
         return 2;
     }
+    // Every level reads its background as the game does: from the artwork
+    // file, opened after the data the tests' fixtures lend is loaded.
+    fresh_game();
+    load_artwork("artwork.dat", -1);
     for (const recorded_run& r : runs) register_level_benchmarks(r);
+    register_capacity_benchmarks();
     register_start_up_benchmarks();
     figures_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -85,8 +85,14 @@ read_result read_file(const std::string& path, const read_rules& rules, std::str
     bytes.resize(std::min(limit, expected ? expected : (size_t)65536));
     size_t done = 0;
     while (done < limit) {
-        if (done == bytes.size()) bytes.resize(std::min(limit, bytes.size() * 2));
-        ssize_t n = read(fd, &bytes[done], bytes.size() - done);
+        // Once everything the file's size promised is read, a short read tells
+        // whether there is more, without doubling the bytes first (which kept
+        // twice a large file's size, and three times it while copying).
+        bool probing = done == bytes.size();
+        char more[4096];
+        char* into = probing ? more : &bytes[done];
+        size_t room = probing ? std::min(sizeof more, limit - done) : bytes.size() - done;
+        ssize_t n = read(fd, into, room);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             r.outcome = read_failed;
@@ -94,6 +100,10 @@ read_result read_file(const std::string& path, const read_rules& rules, std::str
             break;
         }
         if (n == 0) break;
+        if (probing) {
+            bytes.resize(std::min(limit, std::max(bytes.size() * 2, done + (size_t)n)));
+            std::memcpy(&bytes[done], more, (size_t)n);
+        }
         done += (size_t)n;
     }
     close(fd);
