@@ -16,8 +16,10 @@
 
 namespace {
 
-// The levels whose talk boxes are held to the measure below.
+// The levels held to the measures below.
 const int measured_levels[] = { 1, 2, 3, 4, 5 };
+// The levels whose talk blocks are held clear of running jumps.
+const int jump_checked_levels[] = { 1 };
 
 // Rec. 601 luma of a pixel as the box darkens it.
 double darkened_luma(int c)
@@ -97,6 +99,122 @@ TEST(Newcomer, EveryTalkBoxOpensOverGroundDarkEnoughToRead)
                                     "), the hero at x " + std::to_string(hero_x);
                 EXPECT_LE(r.mean_luma, darkest_box_mean) << where;
                 EXPECT_LE(r.light_share, lightest_box_share) << where;
+            }
+        }
+    }
+}
+
+namespace {
+
+// The kinds that walk their floor and turn at its ledges.
+const int ledge_walkers[] = { 3, 5, 6, 11, 12 };   // beetle, hedgehog, rabbit, caterpillar, skeleton
+
+bool solid_for_enemies(int attribute)
+{
+    return attribute == 1 || attribute == 9 || attribute == 11 || attribute == 12 || attribute == 13 ||
+           attribute == 16;
+}
+
+// Nothing but open cells from (col, row) down to the bottom of the map.
+bool bottomless(const game& g, int32_t col, int32_t row)
+{
+    const level_map_record& m = g.level_map;
+    for (int32_t r = row; r < m.height; r++) {
+        int a = g.tile_table.attribute[m.rows[r][col]];
+        if (solid_for_enemies(a) || a == 10) return false;   // ground, or water to fall into
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(Newcomer, NoWalkerOfTheFirstWorldsPacesToTheEdgeOfAPit)
+{
+    // A walker turns at its floor's ledges; where a ledge drops into a pit it
+    // bites the hero right at the edge, and its bite knocks him over it.
+    auto g = fresh_game();
+    const role_slots& r = g->tile_table.roles;
+    for (int n : { 1, 2, 3 }) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        load_level(n, *g);
+        const level_map_record& m = g->level_map;
+        auto solid = [&](int32_t c, int32_t row) {
+            return c < 0 || c >= m.width || (row < m.height && solid_for_enemies(g->tile_table.attribute[m.rows[row][c]]));
+        };
+        for (int32_t row = 0; row + 1 < m.height; row++)
+            for (int32_t col = 0; col < m.width; col++) {
+                int kind = -1;
+                for (int k : ledge_walkers)
+                    if (m.rows[row][col] == r.enemy_first_sprite[k]) kind = k;
+                if (kind < 0) continue;
+                for (int step : { -1, +1 }) {
+                    int32_t c = col;
+                    while (!solid(c + step, row) && solid(c + step, row + 1)) c += step;
+                    int32_t beyond = c + step;
+                    bool ledge = !solid(beyond, row) && beyond >= 0 && beyond < m.width;
+                    EXPECT_FALSE(ledge && bottomless(*g, beyond, row + 1))
+                        << "the walker (kind " << kind << ") at (" << col << "," << row << ") paces to the edge of "
+                        << "a pit at column " << beyond;
+                }
+            }
+    }
+}
+
+namespace {
+
+// The first row at or below `row` in column col on which the hero could stand
+// (a solid cell or a one-way platform), or the map's height when none.
+int32_t ground_below(const game& g, int32_t col, int32_t row)
+{
+    const level_map_record& m = g.level_map;
+    if (col < 0 || col >= m.width) return -1;
+    for (int32_t r = row; r < m.height; r++) {
+        int a = g.tile_table.attribute[m.rows[r][col]];
+        if (a == 1 || a == 11 || a == 12 || a == 13 || a == 16 || a == 9) return r;
+    }
+    return m.height;
+}
+
+}  // namespace
+
+TEST(Newcomer, NoTalkBlockHangsOverARunningJump)
+{
+    // A player jumps where something is in the way: a step up, a drop of
+    // more than a row, a creature, a crate. Running right at full speed he
+    // takes off one to three cells before it, and his head is at a talk
+    // block's height from one to five cells after the take-off: a block that
+    // close before something to jump opens its box in the middle of the
+    // jump, again at every try. And a block bumped on purpose on the run
+    // leaves the hero landing about three cells on, the box just closed: a
+    // pit he cannot survive keeps twice that far away.
+    auto g = fresh_game();
+    const role_slots& r = g->tile_table.roles;
+    const int before = 4, after = 2;   // the columns kept clear, from the block
+    const int pit_after = 6;           // and clear of bottomless pits
+    const int jump_height = 3;         // rows from the hero's top to a block he bumps
+    for (int n : jump_checked_levels) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        load_level(n, *g);
+        const level_map_record& m = g->level_map;
+        std::set<std::pair<int32_t, int32_t>> blocks;
+        for (int k = 0; k < m.message_count && k < message_slots; k++) {
+            std::pair<int32_t, int32_t> at{ m.message_col[k], m.message_row[k] };
+            if (!blocks.insert(at).second) continue;
+            int32_t col = at.first, row = at.second, floor = ground_below(*g, col, row + 1);
+            // The hero stands two rows tall on the floor; a block more than a
+            // jump above his head is read only on purpose.
+            if (floor >= m.height || floor - 2 - (row + 1) > jump_height) continue;
+            for (int32_t c = col - before; c <= col + pit_after; c++) {
+                if (c < 0 || c >= m.width) continue;
+                int32_t here = ground_below(*g, c, row + 1);
+                bool in_the_way = here >= m.height || (c <= col + after && (here < floor || here > floor + 1));
+                for (int32_t rr = row + 1; c <= col + after && rr < floor && rr < m.height; rr++) {
+                    int32_t cell = m.rows[rr][c];
+                    if (cell >= r.crate && cell <= r.crate + 12) in_the_way = true;
+                    for (int kind = 0; kind < enemy_kind_count; kind++) in_the_way |= cell == r.enemy_first_sprite[kind];
+                }
+                EXPECT_FALSE(in_the_way) << "the block at (" << col << "," << row << ") hangs over column " << c
+                                         << ", where a player jumps";
             }
         }
     }
