@@ -357,8 +357,16 @@ TEST(Sound, ADeathAndGameOverSoundThroughTheLoop)
     p.level = 1;
     p.lives = 1;
     load_level(1, *g);
-    // The checkpoint over the first pit, two cells wide at columns 87 and 88.
-    save_snapshot(g->level_map, p, g->enemies, g->enemy_kinds, 87, 13);
+    // The checkpoint over the first pit: the first column with nothing
+    // below row 13 down to the bottom of the map.
+    const level_map_record& m = g->level_map;
+    int32_t pit = 0;
+    for (bool open = false; !open && pit < m.width; pit += open ? 0 : 1) {
+        open = true;
+        for (int32_t r = 13; r < m.height; r++) open = open && m.rows[r][pit] == g->tile_table.roles.empty_space;
+    }
+    ASSERT_LT(pit, m.width) << "level 1 has a pit";
+    save_snapshot(g->level_map, p, g->enemies, g->enemy_kinds, pit, 13);
     run_lives(*g);
     remove_headless_host(host);
     using c = sound_call;
