@@ -345,12 +345,18 @@ TEST(Doors, TheIrisClosesToBlackAndOpensOnThePicture)
     EXPECT_LE(lit_pixels(b, 0, 0, 640, 480), 9) << "only the hero's middle may stay";
 
     blit(picture, b, 0, 0, 0, 0, 640, 480);
+    // Opening draws the rings straight onto the screen, a rest after each.
+    int64_t before = run.host.now_ms;
     iris_transition(b, 320, 240, 1, 5, 4, -1);
-    EXPECT_EQ(run.host.frames_presented, 226);
-    int restored = 0;
+    EXPECT_EQ(run.host.now_ms - before, 113 * 5);
+    int restored = 0, kept = 0;
     for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 640; x++) restored += getpixel(b, x, y) == getpixel(picture, x, y);
-    EXPECT_GT(restored, 640 * 480 * 98 / 100) << "the picture is back, ring by ring";
+        for (int x = 0; x < 640; x++) {
+            restored += getpixel(run.host.screen, x, y) == getpixel(picture, x, y);
+            kept += getpixel(b, x, y) == getpixel(picture, x, y);
+        }
+    EXPECT_GT(restored, 640 * 480 * 98 / 100) << "the picture is back on the screen, ring by ring";
+    EXPECT_EQ(kept, 640 * 480) << "the bitmap keeps the whole picture";
     destroy_bitmap(picture);
 }
 

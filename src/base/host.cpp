@@ -53,11 +53,16 @@ static BITMAP* allegro_screen_bitmap()
     return screen;
 }
 
+static void allegro_show()
+{
+    show_window_picture();
+    flush_to_display();
+}
+
 static void allegro_present(BITMAP* source)
 {
     blit(source, screen, 0, 0, 0, 0, view_w(), view_h());
-    show_window_picture();
-    flush_to_display();
+    allegro_show();
 }
 
 // M (mute), F10 and F11 (the window's size) are never keys to answer a
@@ -155,7 +160,7 @@ static void allegro_install_joystick()
 }
 
 static const host_ops allegro_ops = {
-    allegro_screen_bitmap,   allegro_present,        show_window_picture,  allegro_rest,
+    allegro_screen_bitmap,   allegro_present,        allegro_show,         allegro_rest,
     allegro_poll_keyboard,   allegro_poll_joystick,  allegro_keypressed,   allegro_readkey,
     allegro_clear_keybuf,    allegro_close_requested, allegro_install_joystick, allegro_play_effect,
     allegro_play_music,      allegro_pause_music,    allegro_set_muted,

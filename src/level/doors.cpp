@@ -184,17 +184,16 @@ void iris_transition(BITMAP* bitmap, int cx, int cy, int thickness, int delay, i
         }
         return;
     }
-    BITMAP* saved = create_bitmap(view_w(), view_h());
-    if (!saved) return;
-    blit(bitmap, saved, 0, 0, 0, 0, view_w(), view_h());
-    clear_to_color(bitmap, makecol(0, 0, 0));
+    // Opening: the picture stays whole in bitmap and the screen shows it ring
+    // by ring over black, so that no copy of a whole frame is made.
+    BITMAP* shown = host_screen();
+    rectfill(shown, 0, 0, view_w() - 1, view_h() - 1, makecol(0, 0, 0));
     int white = makecol(255, 255, 255);
     for (int r = inner; r < outer; r += step) {
-        draw_iris_ring(bitmap, cx, cy, r, iris_angle_step, sine, cosine, saved, white);
-        present_frame(bitmap, host_screen());
+        draw_iris_ring(shown, cx, cy, r, iris_angle_step, sine, cosine, bitmap, white);
+        host_show();
         host_rest(delay);
     }
-    destroy_bitmap(saved);
 }
 
 void black_square(BITMAP* bitmap, int x, int y, int d)

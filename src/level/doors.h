@@ -38,9 +38,11 @@ void use_door(game& g);
 // farthest corner of the screen.
 int iris_outer_radius(int cx, int cy);
 
-// Closes the picture in black rings around (cx, cy) (direction +1) or opens
-// the bitmap's picture from black in growing rings (direction -1); every ring
-// is presented and followed by a rest of delay ms.
+// Closes the picture in black rings around (cx, cy) (direction +1), every
+// ring drawn into the bitmap and presented, or opens the bitmap's picture
+// from black in growing rings (direction -1), every ring drawn straight onto
+// the screen (the bitmap is left as it was); each ring is followed by a rest
+// of delay ms.
 void iris_transition(BITMAP* bitmap, int cx, int cy, int thickness, int delay, int step, int direction);
 
 // One ring: with black, 5 x 5 black squares along it; otherwise the saved

@@ -7,6 +7,7 @@
 #include "enemies/placement.h"
 #include "level/camera.h"
 #include "panel/panel.h"
+#include "render/turns.h"
 #include "base/alerts.h"
 #include "base/files.h"
 #include "base/game.h"
@@ -179,6 +180,10 @@ static void load_background(const std::string& name, int level, game& g)
 void load_level(int level, game& g)
 {
     if (g.level_map.width != 0 && g.level_map.height != 0) free_level_map(g.level_map);
+    // The turns the last level drew are made again as this one draws them:
+    // kept from level to level, every world's planks, cannons and swims
+    // would add up over a whole game.
+    forget_turned_pictures();
     load_level_map(level, g);
     clear_panel(g.status_panel, g.panel_content);
     place_player_at_start(g.level_map, g.player, g.camera, g.tile_table);
