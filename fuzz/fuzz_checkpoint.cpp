@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/requests.h"
 #include "fuzz_game.h"
 #include "level/camera.h"
 #include "level/doors.h"
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         lock_door_here(g);
         p.on_ground = -1;
         p.facing = facing_back;
-        use_door(g);
+        ask_for_door(g);
+        run_requests(g);
     }
     fuzz_run_ticks(play, ticks_played);
     return 0;

@@ -13,11 +13,12 @@
 # key_script: the recorded level runs; settings: a window.cfg of 2 x in a
 # window and of 3 x fullscreen, each followed by a few window sizes, and a
 # keys.cfg; sound: sound.dat behind a byte 0 and each theme's note data
-# behind a byte 1.
+# behind a byte 1; recording: the recorded runs of levels 1 and 10 played
+# and recorded by the runner as lives of the game.
 set -euo pipefail
 game=$1 art=$2 keys=$3 out=$4
 rm -rf "$out"
-for d in level_data level_info lists datafile checkpoint progress joystick text key_script settings sound; do mkdir -p "$out/$d"; done
+for d in level_data level_info lists datafile checkpoint progress joystick text key_script settings sound recording; do mkdir -p "$out/$d"; done
 cp "$game"/Levels/*.dat "$out/level_data/"
 cp "$game"/Levels/*.inf "$out/level_info/"
 # Level 1 with every enemy kind's values at the limits the reader takes.
@@ -46,6 +47,16 @@ cp "$scratch/run/save1.dat" "$out/checkpoint/save1.dat"
 printf '\1' | dd of="$out/checkpoint/through_a_door" bs=1 seek=$((8 + 208)) conv=notrunc status=none
 cp "$scratch/run/save2.dat" "$out/level_data/save2.dat"
 cp "$scratch/run/save3.dat" "$out/progress/save3.dat"
+
+# Recordings: levels 1 and 10 played as lives of the game (level 10 has
+# doors), each twice: as recorded, and behind the byte that has the fuzzer
+# make the check line anew.
+for n in 1 10; do
+  (cd "$scratch/run" && ASAN_OPTIONS=detect_leaks=0 "$game/tenvials_runner" --level $n \
+     --script "$keys/level${n}_playthrough.keys" --ticks 100000 --record "$scratch/level$n.rec" > /dev/null)
+  { printf '\0'; cat "$scratch/level$n.rec"; } > "$out/recording/level$n"
+  { printf '\1'; cat "$scratch/level$n.rec"; } > "$out/recording/level${n}_check_made_anew"
+done
 
 # joystick.cfg: buttons 0 to 6 of joystick 0, then every input held.
 le32() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8 & 255)))\\$(printf %03o $(($1 >> 16 & 255)))\\$(printf %03o $(($1 >> 24 & 255)))"; }

@@ -4,6 +4,7 @@
 #include "player/cell_step.h"
 #include "player/probe.h"
 #include "app/main_loop.h"
+#include "app/requests.h"
 
 const std::map<char, std::string>& hero_legend()
 {
@@ -94,6 +95,7 @@ void probe_and_step(game& g)
     load_body(g.body, 0, 0, g.controls, g.player, g.enemies, g.enemy_kinds, g.effects);
     probe_cells(g.body, g.level_map, g.tile_table, g.contacts);
     player_cell_step(g);
+    run_requests(g);
 }
 
 double hero_x(const game& g)

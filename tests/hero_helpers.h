@@ -25,7 +25,8 @@ void release_all_keys();
 // One real tick with the given keys held.
 void tick_with(game& g, std::initializer_list<int> codes);
 
-// The probe for the hero, then his cell step (no input, no movement).
+// The probe for the hero, then his cell step and what it asked for (no input,
+// no movement).
 void probe_and_step(game& g);
 
 // Pixel position of the hero's top-left corner.

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "hero_helpers.h"
-#include "input/controls.h"
+#include "app/main_loop.h"
+#include "player/controls.h"
 #include "base/headless_host.h"
 
 namespace {

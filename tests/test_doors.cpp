@@ -7,9 +7,19 @@
 #include "level/camera.h"
 #include "assets/sprites.h"
 #include "level/doors.h"
+#include "screens/doors.h"
 #include "save/snapshot.h"
 #include "base/headless_host.h"
 #include "app/main_loop.h"
+#include "app/requests.h"
+
+// Up pushed with nothing to climb, as the tick does it: the door asked for
+// is taken at once.
+static void use_door(game& g)
+{
+    ask_for_door(g);
+    run_requests(g);
+}
 
 namespace {
 

@@ -10,7 +10,8 @@
 
 #include "fixture.h"
 #include "hero_helpers.h"
-#include "input/controls.h"
+#include "app/main_loop.h"
+#include "player/controls.h"
 #include "input/joystick.h"
 #include "base/headless_host.h"
 #include "base/host.h"

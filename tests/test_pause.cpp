@@ -4,7 +4,8 @@
 
 #include "bitmap_compare.h"
 #include "hero_helpers.h"
-#include "input/controls.h"
+#include "app/main_loop.h"
+#include "player/controls.h"
 #include "screens/text.h"
 #include "base/headless_host.h"
 #include "base/host.h"

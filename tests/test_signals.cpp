@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "fixture.h"
-#include "level/doors.h"
+#include "screens/doors.h"
 #include "screens/death.h"
 #include "screens/ending.h"
 #include "screens/pause.h"

@@ -11,6 +11,7 @@
 #include "base/game.h"
 #include "app/main_loop.h"
 #include "base/signals.h"
+#include "app/recording.h"
 #include "base/view.h"
 #include "sound/mute_file.h"
 #include "sound/player.h"
@@ -59,6 +60,7 @@ int main()
     // The menu spends no tick credit and play starts with none, so the timer
     // starts after it: the menu is not woken 105 times a second for nothing.
     start_tick_timer(timer_tick);
+    record_lives("recordings");
     start_first_level(g);
     run_lives(g);
     return 0;

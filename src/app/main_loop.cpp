@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/recording.h"
 #include "assets/datafile_check.h"
 #include "level/level.h"
 #include "render/world.h"
@@ -75,12 +76,6 @@ void load_text_font(FONT*& game_font)
     if (!game_font) raise_error(err);
 }
 
-void present_frame(BITMAP* source, BITMAP* destination)
-{
-    if (destination == host_screen()) host_present(source);
-    else blit(source, destination, 0, 0, 0, 0, view_w(), view_h());
-}
-
 // Two passes of 40 lines over 40 x 40 cells in a checkerboard: pass 0 shows
 // the even cells from their top line down, pass 1 the others from the bottom up.
 void reveal_frame(BITMAP* back_buffer)
@@ -115,7 +110,10 @@ void run_frames(game& g)
     int theme = world_theme(p.level);
     while (p.health > 0) {
         while (speed_counter > 0 && p.health > 0) {
-            if (!run_tick(g)) break;
+            bool lived = run_tick(g);
+            note_tick_done(g);
+            play_raised_cues(g);
+            if (!lived) break;
             speed_counter -= 1;
             g.tick_count += 1;
         }
@@ -127,6 +125,7 @@ void run_frames(game& g)
         if (host_close_requested()) exit(0);
         if (p.level_done == -1) break;
         draw_world(g);
+        note_frame_drawn();
         present_frame(g.back_buffer, host_screen());
         host_rest(5);
     }
@@ -156,19 +155,28 @@ static void next_level(game& g)
     save_snapshot(g.level_map, p, g.enemies, g.enemy_kinds, p.col, p.row);
 }
 
+void begin_life(game& g, const std::string* checkpoint, const std::string* map_image)
+{
+    player_record& p = g.player;
+    if (checkpoint && map_image) restore_snapshot_from(g, *checkpoint, *map_image);
+    else restore_snapshot(g);
+    p.shown_health = 0;
+    p.health = p.max_health;
+    p.weapon = weapon_none;
+    draw_world(g);
+}
+
 void run_lives(game& g)
 {
     player_record& p = g.player;
     while (p.lives > 0) {
-        restore_snapshot(g);
-        p.shown_health = 0;
-        p.health = p.max_health;
-        p.weapon = weapon_none;
-        draw_world(g);
+        start_life_recording(g);
+        begin_life(g, nullptr);
         reveal_frame(g.back_buffer);
         host_play_music(world_theme(p.level));
         speed_counter = 0;
         run_frames(g);
+        end_life_recording(g);
         if (p.level_done == -1) next_level(g);
         else death_sequence(g);
         speed_counter = 0;

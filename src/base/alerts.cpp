@@ -59,8 +59,21 @@ static void to_stderr(const std::string& message)
     fflush(stderr);
 }
 
-void raise_error(const std::string& message)
+static std::string (*error_note)() = nullptr;
+
+void set_error_note(std::string (*note)())
 {
+    error_note = note;
+}
+
+static std::string with_note(const std::string& message)
+{
+    return error_note ? message + error_note() : message;
+}
+
+void raise_error(const std::string& given)
+{
+    const std::string message = with_note(given);
     to_stderr(message);
     draw_alert(message);
     wait_for_key(1);
@@ -71,8 +84,9 @@ void raise_error(const std::string& message)
 
 // The box may not reach a player who started the game from a terminal, so
 // the message goes to the standard error stream as well.
-void fatal_message(const std::string& message)
+void fatal_message(const std::string& given)
 {
+    const std::string message = with_note(given);
     to_stderr(message);
     allegro_message("%s", message.c_str());
     exit(1);

@@ -16,5 +16,10 @@ void show_alert(const std::string& message);
 // exit code 1.
 [[noreturn]] void startup_failure(const std::string& message);
 
+// Called before raise_error or fatal_message shows its message; what it answers
+// is added to the message (the game writes the life's recording there and
+// says where it is).
+void set_error_note(std::string (*note)());
+
 // printf-style formatting into a std::string.
 std::string format_text(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -3,6 +3,9 @@
 #include <allegro.h>
 #include <cstdint>
 
+#include "base/cues.h"
+#include "base/input_record.h"
+#include "base/requests.h"
 #include "assets/backdrop.h"
 #include "assets/sprites.h"
 #include "assets/tiles.h"
@@ -46,8 +49,22 @@ struct game {
     double sin_table[256];
     double cos_table[256];
     int32_t tick_count;
+    input_record input;        // what the player holds this tick
+    request_queue requests;    // what the rules asked of the top this tick
+    cue_list cues;             // the sounds the rules raised this tick
 };
 
 // Everything zero, then the start-up defaults of the records and the
 // trigonometry tables (no Allegro calls).
 void game_defaults(game& g, int screen_w, int screen_h);
+
+// A free request slot, cleared, its kind set; the rules fill in the rest.
+request_record& raise_request(game& g, int32_t kind);
+// Frees what the request captured and empties the queue.
+void clear_requests(game& g);
+
+void raise_cue(game& g, int32_t cue);
+// Who plays the cues (none until set: then they are dropped).
+void set_cue_player(void (*play)(int32_t cue));
+// Hands the raised cues to the cue player in order and empties the list.
+void play_raised_cues(game& g);

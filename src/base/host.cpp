@@ -226,3 +226,9 @@ void rest_while_waiting(int ms)
     if (host_close_requested()) exit(0);
     host_rest(ms);
 }
+
+void present_frame(BITMAP* source, BITMAP* destination)
+{
+    if (destination == host_screen()) host_present(source);
+    else blit(source, destination, 0, 0, 0, 0, view_w(), view_h());
+}

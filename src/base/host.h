@@ -85,6 +85,10 @@ struct allegro_sound_ops {
 };
 void set_allegro_sound(const allegro_sound_ops& ops);
 
+// Copies a whole picture: onto the screen (destination host_screen()) through
+// the host, or into another bitmap.
+void present_frame(BITMAP* source, BITMAP* destination);
+
 // One check of a loop that waits for the player (a key, a release, a
 // button): the window's close button ends the game with exit code 0;
 // otherwise the loop rests ms before it looks again, so waiting never spins.

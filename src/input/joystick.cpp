@@ -7,7 +7,6 @@
 #include "base/bytes.h"
 #include "base/files.h"
 #include "base/host.h"
-#include "app/main_loop.h"
 #include "base/view.h"
 
 static const char* const binding_prompts[joystick_binding_count] = {

@@ -1,7 +1,6 @@
-// Doors between cells of one level or into another level, and the screen
-// transitions that frame them: the iris around the hero and the wavy curtain.
+// Doors between cells of one level or into another level: finding the door
+// the hero stands at, and asking for it (screens/doors.h goes through it).
 #pragma once
-#include <allegro.h>
 #include <cstdint>
 
 #include "level/level.h"
@@ -31,29 +30,9 @@ bool door_exit(const door_record& d, const level_map_record& map, const tile_tab
 bool door_fits_map(const door_record& d, const level_map_record& map, const tile_table_record& t);
 
 // Up pushed with nothing to climb: the first push turns the hero to face the
-// door, a later tick with up still held takes it (a locked door costs a key).
-void use_door(game& g);
+// door, a later tick with up still held asks for it (a locked door costs a
+// key and is unlocked for good).
+void ask_for_door(game& g);
 
-// Radius of the first closing ring around (cx, cy): far enough to cover the
-// farthest corner of the screen.
-int iris_outer_radius(int cx, int cy);
-
-// Closes the picture in black rings around (cx, cy) (direction +1), every
-// ring drawn into the bitmap and presented, or opens the bitmap's picture
-// from black in growing rings (direction -1), every ring drawn straight onto
-// the screen (the bitmap is left as it was); each ring is followed by a rest
-// of delay ms.
-void iris_transition(BITMAP* bitmap, int cx, int cy, int thickness, int delay, int step, int direction);
-
-// One ring: with black, 5 x 5 black squares along it; otherwise the saved
-// frame's 4 x 4 blocks are copied back along it.
-void draw_iris_ring(BITMAP* bitmap, int cx, int cy, int radius, int angle_step, const double sine[360],
-                    const double cosine[360], BITMAP* saved, int colour);
-
-// A descending wavy black curtain over the whole screen, band pixels a step.
-void wave_wipe(BITMAP* bitmap, int delay, int band);
-
-// Line callbacks: a (2d + 1)-pixel black square centred on (x, y), and the
-// 4 x 4 block at (x, y) copied from the saved frame.
-void black_square(BITMAP* bitmap, int x, int y, int d);
-void copy_block_4x4(BITMAP* bitmap, int x, int y, BITMAP* saved);
+// Moves a wooden door's four pictures by one state (+1 toward open, -1 back).
+void shift_door_block(level_map_record& map, int32_t c, int32_t r, int dir);

@@ -79,6 +79,12 @@ std::string write_level_data(const char* name, int32_t width, int32_t height, in
                              const int32_t* const* rows);
 std::string write_level_data(const level_map_record& map);
 
+// The map image: the level as its data file lays it out, with every live
+// enemy put back on the cell it was placed from, so enemies alive at the
+// checkpoint would be placed again and killed ones would not.
+std::string map_image_bytes(const level_map_record& map, const enemy_record enemies[enemy_slot_count],
+                            const enemy_kind_record enemy_kinds[enemy_kind_count]);
+
 // Parses an information file from memory. Answers "" or a message naming the file.
 std::string parse_level_info(const std::string& bytes, const std::string& file_name,
                              level_info& info);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "assets/sprites.h"
+#include "level/camera.h"
 #include "level/level.h"
 #include "base/alerts.h"
 #include "base/bytes.h"
@@ -338,4 +339,23 @@ char* expand_message(const char* text, const player_record& p, const level_map_r
     char* s = new char[out.size() + 1];
     std::memcpy(s, out.c_str(), out.size() + 1);
     return s;
+}
+
+std::string map_image_bytes(const level_map_record& map, const enemy_record enemies[enemy_slot_count],
+                            const enemy_kind_record enemy_kinds[enemy_kind_count])
+{
+    // The live map is left as it is: the enemies go into a copy of its rows.
+    std::vector<std::vector<int32_t>> cells((size_t)map.height);
+    std::vector<const int32_t*> rows((size_t)map.height);
+    for (int32_t r = 0; r < map.height; r++) {
+        cells[r].assign(map.rows[r], map.rows[r] + map.width);
+        rows[r] = cells[r].data();
+    }
+    for (int i = 0; i < enemy_slot_count; i++) {
+        const enemy_record& e = enemies[i];
+        if (e.active != -1 || e.kind < 0 || e.kind >= enemy_kind_count) continue;
+        if (!in_map(map, e.home_col, e.home_row)) continue;
+        cells[e.home_row][e.home_col] = enemy_kinds[e.kind].first_sprite;
+    }
+    return write_level_data(map.name, map.width, map.height, map.reserved, rows.data());
 }

@@ -3,18 +3,17 @@
 #include <allegro.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "effects/pool.h"
 #include "effects/update.h"
 #include "effects/weapons.h"
 #include "level/camera.h"
 #include "panel/panel.h"
-#include "save/snapshot.h"
-#include "screens/summary.h"
-#include "screens/text.h"
 #include "base/game.h"
-#include "app/main_loop.h"
-#include "base/view.h"
+#include "base/requests.h"
+#include "level/level.h"
 
 // What the ceiling nudge lets the hero's head slip past.
 static bool is_passable(int a)
@@ -90,16 +89,38 @@ static void release_collected_bubbles(game& g, int32_t col, int32_t row)
     }
 }
 
-// A checkpoint pauses the game while the hero's place is saved; the pause is
-// not caught up afterwards.
-static void save_checkpoint(game& g, int32_t col, int32_t row)
+// A checkpoint is emptied and asked to be saved with the hero and the map as
+// they are now.
+static void ask_for_checkpoint(game& g, int32_t col, int32_t row)
 {
-    keep_speed_counter kept;
-    show_short_message(g.back_buffer, g.game_font, "Saving...");
     set_cell(g.level_map, col, row, g.tile_table.roles.empty_space);
     show_kept_flag(col, row, g.tile_table.roles.checkpoint_kept, g.effects, g.sprite_bank);
-    save_snapshot(g.level_map, g.player, g.enemies, g.enemy_kinds, col, row);
-    host_rest(250);
+    std::string image = map_image_bytes(g.level_map, g.enemies, g.enemy_kinds);
+    request_record& r = raise_request(g, request_checkpoint);
+    r.col = col;
+    r.row = row;
+    r.hero = g.player;
+    r.map_image = new char[image.size()];
+    std::memcpy(r.map_image, image.data(), image.size());
+    r.map_image_size = (int32_t)image.size();
+}
+
+// The goal: the level is done, its points counted, and its summary asked for
+// with the game's progress as it stands now.
+void complete_level(game& g)
+{
+    player_record& p = g.player;
+    p.level_done = -1;
+    p.score_at_level_start = p.score - p.score_at_level_start;   // now the points of this level
+    request_record& r = raise_request(g, request_summary);
+    r.kills = p.kills;
+    r.points = p.score_at_level_start;
+    r.next_level = p.level + 1;
+    r.lives = p.lives;
+    r.score = p.score;
+    p.health = 0;
+    p.kills = 0;
+    p.score_at_level_start = p.score;
 }
 
 void collect_cell(int32_t col, int32_t row, game& g)
@@ -133,11 +154,11 @@ void collect_cell(int32_t col, int32_t row, game& g)
         p.weapon = weapon_spear;
         redraw_panel(g, panel_weapon_icon | panel_ammo_bar);
     } else if (cell == r.checkpoint) {
-        save_checkpoint(g, col, row);   // empties the cell before saving
+        ask_for_checkpoint(g, col, row);   // empties the cell before saving
         cap_counters(p);
         return;
     } else if (cell == r.antidote) {
-        level_complete(g);
+        complete_level(g);
         return;
     } else {
         return;
@@ -288,16 +309,12 @@ void touch_overlap_cells(game& g, cell_step_state& s)
 
 // ---- cells about to be entered ----------------------------------------------
 
-// Every message of the level whose talk block is (col, row), one box after
-// another; the reading time is not made up afterwards.
-static void show_talk_messages(game& g, int32_t col, int32_t row)
+// The messages of the talk block at (col, row) are asked to be shown.
+static void ask_for_talk(game& g, int32_t col, int32_t row)
 {
-    keep_speed_counter kept;
-    const level_map_record& m = g.level_map;
-    for (int k = 0; k < m.message_count && k < message_slots; k++) {
-        if (m.message_col[k] != col || m.message_row[k] != row) continue;
-        show_text_centered(g.back_buffer, g.game_font, view_w() / 2, true, true, m.message_text[k]);
-    }
+    request_record& r = raise_request(g, request_talk);
+    r.col = col;
+    r.row = row;
 }
 
 // Head against a ceiling: special blocks react, a corner nudges the hero
@@ -312,7 +329,7 @@ static void hit_ceiling(game& g, cell_step_state& s, int32_t col, int32_t row, i
     bool special = true;
     if (is_switch_block(r, cell)) hit_switch_block(g.level_map, g.tile_table, col, row, cell, g.bumped_block);
     else if (is_crate(r, cell)) break_crate(col, row, cell, g.level_map, g.tile_table, g.effects, g.sprite_bank);
-    else if (cell == r.talkblock) show_talk_messages(g, col, row);
+    else if (cell == r.talkblock) ask_for_talk(g, col, row);
     else special = false;
 
     bool nudge_left = !special && pair && g.controls.right != -1 && is_passable(a0) && !is_passable(a1);

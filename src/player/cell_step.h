@@ -21,5 +21,8 @@ void touch_overlap_cells(game& g, cell_step_state& s);
 // Cells the hero's box is about to enter, side by side (up, down, left, right).
 void touch_side_cells(game& g, cell_step_state& s);
 
+// The goal reached: the level is done, and its summary is asked for.
+void complete_level(game& g);
+
 // Applies the effect of the item, checkpoint or goal in the map cell at (col, row).
 void collect_cell(int32_t col, int32_t row, game& g);

@@ -194,5 +194,5 @@ void update_player(game& g)
     if (cannon_camera_step(g.level_map, g.player, g.camera) == 0) return;
     move_player(g);
     animate_player(g.player);
-    apply_player_forces(g.player, g.controls, jump_control_held(g.joystick_map));
+    apply_player_forces(g.player, g.controls, holds(g.input, hold_jump));
 }

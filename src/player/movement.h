@@ -2,7 +2,7 @@
 // scrolling the camera, dropping icicles ahead, animating, and the forces.
 #pragma once
 
-#include "input/controls.h"
+#include "player/controls.h"
 #include "player/player.h"
 
 struct game;

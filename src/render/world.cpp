@@ -19,6 +19,11 @@ int draw_frame_counter_value()
     return draw_frame_counter;
 }
 
+void set_draw_frame_counter(int value)
+{
+    draw_frame_counter = value;
+}
+
 int cell_anim_frame(int32_t cell, const tile_table_record& t)
 {
     const role_slots& r = t.roles;

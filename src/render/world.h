@@ -48,3 +48,5 @@ bool drawn_low(int32_t cell, const tile_table_record& t, bool front);
 
 // The frame counter the waterfall splashes follow (0 at start, wraps past 10000).
 int draw_frame_counter_value();
+// Where it stands (a replay starts from a recorded life's).
+void set_draw_frame_counter(int value);

@@ -65,25 +65,6 @@ std::string check_checkpoint(const checkpoint_record& c, int32_t loaded_level, c
     return "";
 }
 
-std::string map_image_bytes(const level_map_record& map, const enemy_record enemies[enemy_slot_count],
-                            const enemy_kind_record enemy_kinds[enemy_kind_count])
-{
-    // The live map is left as it is: the enemies go into a copy of its rows.
-    std::vector<std::vector<int32_t>> cells((size_t)map.height);
-    std::vector<const int32_t*> rows((size_t)map.height);
-    for (int32_t r = 0; r < map.height; r++) {
-        cells[r].assign(map.rows[r], map.rows[r] + map.width);
-        rows[r] = cells[r].data();
-    }
-    for (int i = 0; i < enemy_slot_count; i++) {
-        const enemy_record& e = enemies[i];
-        if (e.active != -1 || e.kind < 0 || e.kind >= enemy_kind_count) continue;
-        if (!in_map(map, e.home_col, e.home_row)) continue;
-        cells[e.home_row][e.home_col] = enemy_kinds[e.kind].first_sprite;
-    }
-    return write_level_data(map.name, map.width, map.height, map.reserved, rows.data());
-}
-
 static void write_snapshot_file(const char* path, const std::string& bytes)
 {
     write_outcome w = write_file_atomically_step(path, bytes);
@@ -93,11 +74,16 @@ static void write_snapshot_file(const char* path, const std::string& bytes)
         raise_error(format_text("Could not write to the snapshot file!\n%s: %s", path, std::strerror(errno)));
 }
 
+void write_snapshot_files(const std::string& checkpoint, const std::string& map_image)
+{
+    write_snapshot_file(checkpoint_file, checkpoint);
+    write_snapshot_file(map_image_file, map_image);
+}
+
 void save_snapshot(const level_map_record& map, const player_record& p, const enemy_record enemies[enemy_slot_count],
                    const enemy_kind_record enemy_kinds[enemy_kind_count], int32_t col, int32_t row)
 {
-    write_snapshot_file(checkpoint_file, checkpoint_bytes(col, row, p));
-    write_snapshot_file(map_image_file, map_image_bytes(map, enemies, enemy_kinds));
+    write_snapshot_files(checkpoint_bytes(col, row, p), map_image_bytes(map, enemies, enemy_kinds));
 }
 
 static checkpoint_record read_checkpoint()
@@ -175,12 +161,17 @@ void keep_taken_keepsakes(level_map_record& map, const level_map_record& image, 
         }
 }
 
-// The map image of the last checkpoint, when it can be read and belongs to
-// the level loaded; otherwise nothing is kept.
-static void keep_what_was_taken(level_map_record& map, const role_slots& r)
+std::string read_map_image_file()
 {
     std::string bytes;
-    if (!read_file(map_image_file, { .most = level_data_most, .player_file = true }, bytes)) return;
+    if (!read_file(map_image_file, { .most = level_data_most, .player_file = true }, bytes)) bytes.clear();
+    return bytes;
+}
+
+// The map image of the last checkpoint, when it can be read and belongs to
+// the level loaded; otherwise nothing is kept.
+static void keep_what_was_taken(level_map_record& map, const std::string& bytes, const role_slots& r)
+{
     level_map_record image{};
     if (parse_level_data(bytes, map_image_file, image).empty() && image.name && map.name &&
         std::strcmp(image.name, map.name) == 0)
@@ -188,16 +179,28 @@ static void keep_what_was_taken(level_map_record& map, const role_slots& r)
     free_level_map(image);
 }
 
-void restore_snapshot(game& g)
+static void restore_snapshot_with(game& g, const std::string* checkpoint, const std::string* map_image)
 {
     player_record& p = g.player;
     load_level(p.level, g);
-    keep_what_was_taken(g.level_map, g.tile_table.roles);
-    checkpoint_record c = read_checkpoint();
+    keep_what_was_taken(g.level_map, map_image ? *map_image : read_map_image_file(), g.tile_table.roles);
+    checkpoint_record c{};
+    if (!checkpoint) c = read_checkpoint();
+    else if (!parse_checkpoint(*checkpoint, c)) raise_error("The recorded checkpoint is too short");
     std::string err = check_checkpoint(c, p.level, g.level_map);
     if (!err.empty()) raise_error(err);
     // A life that starts at a flag (not at the level's start) sees it waving.
     bool at_flag = g.level_map.rows[c.row][c.col] == g.tile_table.roles.checkpoint;
     redraw_panel(g, put_hero_on_checkpoint(c, g.level_map, g.tile_table, p, g.camera));
     if (at_flag) show_kept_flag(c.col, c.row, g.tile_table.roles.checkpoint_kept, g.effects, g.sprite_bank);
+}
+
+void restore_snapshot(game& g)
+{
+    restore_snapshot_with(g, nullptr, nullptr);
+}
+
+void restore_snapshot_from(game& g, const std::string& checkpoint, const std::string& map_image)
+{
+    restore_snapshot_with(g, &checkpoint, &map_image);
 }

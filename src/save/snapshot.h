@@ -39,14 +39,12 @@ bool parse_checkpoint(const std::string& bytes, checkpoint_record& out);
 // the checkpoint file.
 std::string check_checkpoint(const checkpoint_record& c, int32_t loaded_level, const level_map_record& map);
 
-// The map image: the level as its data file lays it out, with every live
-// enemy put back on the cell it was placed from, so enemies alive at the
-// checkpoint would be placed again and killed ones would not.
-std::string map_image_bytes(const level_map_record& map, const enemy_record enemies[enemy_slot_count],
-                            const enemy_kind_record enemy_kinds[enemy_kind_count]);
 
 // Writes the checkpoint file with (col, row) as the restart cell, then the
-// map image. A file that cannot be written ends the program with a message.
+// map image (map_image_bytes, level/level.h). A file that cannot be written
+// ends the program with a message.
+// The same from bytes already made: the checkpoint file's, then the map image's.
+void write_snapshot_files(const std::string& checkpoint, const std::string& map_image);
 void save_snapshot(const level_map_record& map, const player_record& p, const enemy_record enemies[enemy_slot_count],
                    const enemy_kind_record enemy_kinds[enemy_kind_count], int32_t col, int32_t row);
 
@@ -71,3 +69,10 @@ void keep_taken_keepsakes(level_map_record& map, const level_map_record& image, 
 // checkpoint wrote; an image that cannot be read, or of another level,
 // keeps nothing).
 void restore_snapshot(game& g);
+// The same from a checkpoint's and a map image's bytes (a recorded life's)
+// instead of the files.
+void restore_snapshot_from(game& g, const std::string& checkpoint, const std::string& map_image);
+
+// The map image file's bytes as the restore reads them ("" when it cannot be
+// read: then nothing taken is kept).
+std::string read_map_image_file();

@@ -1,11 +1,11 @@
 #include "screens/death.h"
 
-#include "level/doors.h"
+#include "screens/doors.h"
 #include "panel/panel.h"
 #include "render/world.h"
 #include "sound/catalogue.h"
 #include "base/game.h"
-#include "app/main_loop.h"
+#include "base/host.h"
 
 // The death animation is drawn from the hero's health going from -1 down to
 // this, one frame every 10 ms.

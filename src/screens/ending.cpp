@@ -3,11 +3,11 @@
 #include <string>
 
 #include "assets/sprites.h"
-#include "level/doors.h"
+#include "screens/doors.h"
 #include "save/progress.h"
 #include "screens/text.h"
 #include "sound/catalogue.h"
-#include "app/main_loop.h"
+#include "base/host.h"
 #include "base/view.h"
 
 const char* const ending_paragraph =

@@ -3,7 +3,6 @@
 #include "screens/text.h"
 #include "sound/catalogue.h"
 #include "base/host.h"
-#include "app/main_loop.h"
 #include "base/view.h"
 
 static const char* const pause_caption = "PAUSE!";

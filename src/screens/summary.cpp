@@ -9,7 +9,8 @@
 #include "sound/catalogue.h"
 #include "base/alerts.h"
 #include "base/game.h"
-#include "app/main_loop.h"
+#include "player/cell_step.h"
+#include "base/host.h"
 #include "base/view.h"
 
 const char* const level_summary_format =
@@ -31,13 +32,9 @@ std::string level_summary_text(int kills, long points, const game& g)
     return text;
 }
 
-void level_complete(game& g)
+void show_level_summary(game& g, const request_record& r)
 {
-    player_record& p = g.player;
-    int32_t next = p.level + 1;
-    p.level_done = -1;
-    p.score_at_level_start = p.score - p.score_at_level_start;   // now the points of this level
-    std::string text = level_summary_text(p.kills, p.score_at_level_start, g);
+    std::string text = level_summary_text(r.kills, r.points, g);
     host_play_effect(effect_level_complete);
     host_play_music(music_summary);
     show_text_centered(g.back_buffer, g.game_font, view_w() / 2, true, true, text);
@@ -45,10 +42,15 @@ void level_complete(game& g)
     clear_bitmap(host_screen());
     host_show();
     host_rest(after_dissolve_ms);
-    p.health = 0;
-    write_progress_file({ next, p.lives, p.score });
-    p.kills = 0;
-    p.score_at_level_start = p.score;
+    write_progress_file({ r.next_level, r.lives, r.score });
+}
+
+void level_complete(game& g)
+{
+    complete_level(g);
+    for (int i = 0; i < g.requests.count; i++)
+        if (g.requests.slot[i].kind == request_summary) show_level_summary(g, g.requests.slot[i]);
+    clear_requests(g);
 }
 
 static int darker(int channel)

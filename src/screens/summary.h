@@ -17,6 +17,13 @@ std::string level_summary_text(int kills, long points, const game& g);
 // dissolves the screen, ends the frame loop (health 0), writes the progress
 // file with the next level, the lives and the score, and starts the next
 // level's count of kills and points.
+struct request_record;
+
+// The summary the goal asked for: the level's kills and points in a text
+// box, the screen dissolving, and the progress file for the next level.
+void show_level_summary(game& g, const request_record& r);
+
+// The goal reached and its summary shown at once (for the review pictures).
 void level_complete(game& g);
 
 // Darkens the screen itself by 175 steps of 1000 random 5 x 5 squares.

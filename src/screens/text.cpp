@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/host.h"
-#include "app/main_loop.h"
 #include "base/view.h"
 
 // The box's inner margins: text starts 10 pixels in and 8 down, and a line

@@ -3,13 +3,12 @@
 #include <cstdlib>
 
 #include "assets/sprites.h"
-#include "level/doors.h"
+#include "screens/doors.h"
 #include "save/progress.h"
 #include "screens/text.h"
 #include "sound/catalogue.h"
 #include "base/alerts.h"
 #include "base/host.h"
-#include "app/main_loop.h"
 
 const char* const how_to_play_text =
     "|<How to play:<~~<LEFT ARROW<:\\Move left~<RIGHT ARROW<:\\Move right~<UP ARROW<:\\Enter door~"

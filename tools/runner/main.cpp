@@ -47,12 +47,19 @@
 // get Enter at once. A checkpoint and the level's goal write the save files,
 // as in the game: into a scratch folder of the runner's own, removed at the
 // end, or into the folder --save-dir names, never where a player keeps his.
+//
+//   tenvials_runner --replay FILE
+//
+// plays a recording of a life the game played (src/app/recording.h) exactly
+// as it was played, and says whether it ended as recorded; --record FILE
+// with --level records a scripted run as such a life (README.md).
 #include <allegro.h>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +81,8 @@
 #include "base/headless_host.h"
 #include "sound/catalogue.h"
 #include "app/main_loop.h"
+#include "app/recording.h"
+#include "app/replay.h"
 #include "base/view.h"
 #include "key_script.h"
 #include "tolerance.h"
@@ -99,6 +108,9 @@ struct runner_options {
     std::string soak_scripts;   // --soak DIR: every recorded run, many rounds
     std::string title_frame;    // --title-frame FILE: the title menu's picture
     std::string sounds;         // --sounds FILE: the log of the sounds asked for
+    std::string replay;         // --replay FILE: a recorded life of the game
+    std::string record;         // --record FILE: the level played as a life of the game, recorded
+    std::string replay_bytes;
     int rounds = 100;
     std::string save_dir;       // --save-dir DIR: where the save files go
     bool tolerance = false;   // --tolerance: every input of the script shifted alone
@@ -113,7 +125,10 @@ struct runner_options {
     std::fprintf(stderr, "tenvials_runner: %s\n", message.c_str());
     std::fprintf(stderr, "usage: tenvials_runner --level N [--seed S] [--script FILE] [--ticks T] [--trace] "
                          "[--frames-every K --frames-dir DIR] [--depth 16|32] [--save-dir DIR] [--shift I:D] [--sounds FILE]\n"
-                         "       tenvials_runner --tolerance --level N --script FILE [--max-shift M] [--near T]\n");
+                         "       tenvials_runner --tolerance --level N --script FILE [--max-shift M] [--near T]\n"
+                         "       tenvials_runner --replay FILE [--trace] [--frames-every K --frames-dir DIR] "
+                         "[--depth 16|32]\n"
+                         "       tenvials_runner --level N --script FILE --record FILE [--seed S] [--ticks T]\n");
     std::exit(2);
 }
 
@@ -153,6 +168,8 @@ static runner_options read_options(int argc, char** argv)
         else if (a == "--sounds") o.sounds = v;
         else if (a == "--rounds") o.rounds = number_argument("--rounds", v, 1);
         else if (a == "--save-dir") o.save_dir = v;
+        else if (a == "--replay") o.replay = v;
+        else if (a == "--record") o.record = v;
         else if (a == "--max-shift") o.max_shift = number_argument("--max-shift", v, 1);
         else if (a == "--near") o.near_ticks = number_argument("--near", v, 0);
         else if (a == "--shift") {
@@ -232,27 +249,10 @@ static void enter_save_dir(runner_options& o)
     if (chdir(dir.c_str()) != 0) usage_error(format_text("cannot enter \"%s\": %s", dir.c_str(), std::strerror(errno)));
 }
 
-static std::string hero_flags(const player_record& p)
-{
-    std::string f;
-    if (p.on_ground == -1) f += 'g';
-    if (p.falling == -1) f += 'f';
-    if (p.jumping == -1) f += 'j';
-    if (p.on_ice == -1) f += 'i';
-    if (p.in_water == -1) f += 'w';
-    if (p.in_cannon == -1) f += 'c';
-    if (p.climbing == -1) f += 'k';
-    if (p.at_climbable == -1) f += 'a';
-    if (p.cartwheel > 0) f += 'r';
-    if (p.level_done == -1) f += 'v';
-    return f.empty() ? "-" : f;
-}
-
 // With placed >= 0 the line ends with the number of enemies placed.
 static void print_state(int tick, const player_record& p, int placed = -1)
 {
-    std::printf("%d %d %d %.4f %.4f %.4f %.4f %s %d", tick, p.col, p.row, p.x_off, p.y_off, p.vx, p.vy,
-                hero_flags(p).c_str(), p.health);
+    std::printf("%d %s", tick, hero_state_text(p).c_str());
     if (placed >= 0) std::printf(" %d", placed);
     std::printf("\n");
 }
@@ -566,6 +566,110 @@ static long resident_kb()
     std::exit(0);
 }
 
+// --replay FILE: a life the game recorded, played again exactly. Prints the
+// trace and saves the frames as a level run does (a frame can only be drawn
+// where the game drew one: the last before each tick of the --frames-every
+// steps), then the end line and whether it is the recorded end. Exit status
+// 0 when it is, 1 when the replay ends otherwise, 2 for a recording refused.
+struct replay_run {
+    const runner_options* o;
+    int64_t saved_tick = -1;
+};
+
+static void replay_draw(game& g, int64_t tick, void* context)
+{
+    replay_run& run = *(replay_run*)context;
+    const runner_options& o = *run.o;
+    if (o.frames_every > 0 && tick % o.frames_every == 0) {
+        save_frame(g, o.frames_dir, (int)tick);
+        run.saved_tick = tick;
+    } else {
+        update_drawn_window(g);
+    }
+}
+
+static void replay_traced(game& g, int64_t tick, void* context)
+{
+    const runner_options& o = *((replay_run*)context)->o;
+    if (o.trace) print_state((int)tick, g.player);
+}
+
+[[noreturn]] static void replay_recording(game& g, const player_record& fresh_hero, const runner_options& o)
+{
+    const std::string& bytes = o.replay_bytes;
+    life_recording r;
+    std::string err = parse_recording(bytes, o.replay, r);
+    headless_host host;
+    host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
+    // A life may be long: a day of virtual time.
+    host.limit_ms = 24LL * 3600 * 1000;
+    install_headless_host(host);
+    if (err.empty()) err = check_recording(g, r, fresh_hero, o.replay);
+    if (!err.empty()) {
+        std::fprintf(stderr, "tenvials_runner: %s\n", err.c_str());
+        std::exit(2);
+    }
+    replay_run run{ &o };
+    replay_hooks hooks;
+    hooks.draw = replay_draw;
+    hooks.after_tick = replay_traced;
+    hooks.context = &run;
+    replay_outcome out = replay_life(g, r, hooks);
+    if (o.frames_every > 0 && out.ticks % o.frames_every == 0 && run.saved_tick != out.ticks)
+        save_frame(g, o.frames_dir, (int)out.ticks);
+    std::printf("end ");
+    print_state((int)out.ticks, g.player);
+    if (!out.problem.empty()) {
+        std::printf("replay: recording \"%s\" does not fit the play: %s\n", o.replay.c_str(), out.problem.c_str());
+        std::exit(1);
+    }
+    std::string state = hero_state_text(g.player);
+    int32_t recorded_end = r.end == life_error ? life_quit : r.end;
+    if (out.ticks != r.ticks || state != r.end_state || out.end != recorded_end) {
+        std::printf("replay: ends otherwise than recorded: the game's life %s after %" PRId64 " ticks at %s, "
+                    "the replay's %s after %" PRId64 " ticks at %s\n",
+                    life_end_name(r.end), r.ticks, r.end_state.c_str(), life_end_name(out.end), out.ticks,
+                    state.c_str());
+        std::exit(1);
+    }
+    std::printf("replay: as recorded, the life %s after %" PRId64 " ticks\n", life_end_name(r.end), out.ticks);
+    std::exit(0);
+}
+
+// --record FILE: the level played from its start as a life of the game
+// plays it (checkpointed at the start marker, the life begun from that
+// checkpoint, the random numbers seeded with --seed as it begins, one frame
+// drawn before every tick), with the keys of the script, and recorded into
+// FILE as the game records its lives.
+[[noreturn]] static void record_level(game& g, const player_record& fresh_hero, const std::vector<key_range>& ranges,
+                                      const runner_options& o)
+{
+    headless_host host;
+    host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
+    install_headless_host(host);
+    g.player = fresh_hero;
+    g.player.level = o.level;
+    start_first_level(g);
+    record_lives_into(o.record, o.seed);
+    start_life_recording(g);
+    begin_life(g, nullptr);
+    player_record& p = g.player;
+    int tick = 0;
+    for (; tick < o.ticks && p.health > 0 && p.level_done != -1; tick++) {
+        if (o.frames_every > 0 && tick % o.frames_every == 0) save_frame(g, o.frames_dir, tick);
+        else update_drawn_window(g);
+        note_frame_drawn();
+        hold_keys_for_tick(ranges, tick);
+        if (run_tick(g)) g.tick_count += 1;
+        note_tick_done(g);
+        if (o.trace) print_state(tick, p);
+    }
+    end_life_recording(g);
+    std::printf("end ");
+    print_state(tick, p);
+    std::exit(0);
+}
+
 int main(int argc, char** argv)
 {
     runner_options o = read_options(argc, argv);
@@ -583,6 +687,13 @@ int main(int argc, char** argv)
             ranges = shift_hold(holds, o.shift_input - 1, o.shift_by);
         }
     }
+    // The recording is read, and the one to write named, from the start folder.
+    if (!o.replay.empty() && !read_whole_file(o.replay, o.replay_bytes))
+        usage_error("cannot read the recording \"" + o.replay + "\"");
+    if (!o.record.empty() && o.record[0] != '/') {
+        char here[4096];
+        if (getcwd(here, sizeof here)) o.record = std::string(here) + "/" + o.record;
+    }
     enter_save_dir(o);
 
     auto g = std::make_unique<game>();
@@ -595,6 +706,8 @@ int main(int argc, char** argv)
     const player_record fresh_hero = g->player;
     if (!o.soak_scripts.empty()) soak(*g, fresh_hero, o);
     if (o.tolerance) measure_timing(*g, fresh_hero, ranges, o);
+    if (!o.replay.empty()) replay_recording(*g, fresh_hero, o);
+    if (!o.record.empty()) record_level(*g, fresh_hero, ranges, o);
 
     headless_host host;
     // A sequence that waits for the player (a talk block, the level summary)

@@ -1,19 +1,13 @@
-#include "input/controls.h"
-
-#include <allegro.h>
+#include "player/controls.h"
 
 #include <cmath>
-#include <cstdlib>
 
+#include "base/game.h"
 #include "effects/pool.h"
 #include "effects/projectiles.h"
 #include "level/camera.h"
 #include "level/doors.h"
 #include "player/movement.h"
-#include "screens/pause.h"
-#include "base/game.h"
-#include "app/main_loop.h"
-#include "app/screenshot.h"
 
 static const double pi = 3.141592654;
 
@@ -40,29 +34,6 @@ int steer_angle(int a, const steer_rule& rule)
     return a;
 }
 
-bool jump_control_held(const joystick_binding map[joystick_binding_count])
-{
-    return key[KEY_LCONTROL] || joystick_input(map, control_jump);
-}
-
-static bool control_held(const game& g, int key_code, int joystick_control)
-{
-    return key[key_code] || joystick_input(g.joystick_map, joystick_control);
-}
-
-// A press-once control: acts when pressed with its latch clear, and clears
-// the latch on a tick in which it is not held.
-static bool pressed_once(bool held, int32_t& latch)
-{
-    if (!held) {
-        latch = 0;
-        return false;
-    }
-    if (latch != 0) return false;
-    latch = -1;
-    return true;
-}
-
 // The swimming strokes advance the animation at most once a tick.
 static void swim_stroke_clock(player_record& p, bool& advanced)
 {
@@ -83,28 +54,6 @@ static void steer_swim_diagonal(player_record& p, const controls_record& c)
     else if (c.up == -1 && c.right == -1) p.swim_angle = step_toward(p.swim_angle, 160);
     else if (c.down == -1 && c.left == -1) p.swim_angle = step_toward(p.swim_angle, 32);
     else if (c.down == -1 && c.right == -1) p.swim_angle = step_toward(p.swim_angle, 224);
-}
-
-static void reconfigure_joystick(game& g)
-{
-    configure_joysticks(g.joystick_map, g.game_font, g.back_buffer, false);
-}
-
-static void pause_the_game(game& g)
-{
-    pause_game(g.back_buffer, g.controls, g.game_font);
-}
-
-static void read_global_keys(game& g)
-{
-    if (key[KEY_ESC]) exit(0);
-    // A failed screenshot (a full disk) keeps the old file and play goes on.
-    if (key[KEY_F2]) save_screenshot(g.back_buffer, "screenshot.bmp");
-    if (key[KEY_J]) {
-        keep_speed_counter kept;
-        reconfigure_joystick(g);
-    }
-    if (pressed_once(key[KEY_P] != 0, g.controls.pause_latch)) pause_the_game(g);
 }
 
 static void grab_climbable(player_record& p, double vy)
@@ -130,7 +79,7 @@ static void read_vertical(game& g, bool& advanced)
     player_record& p = g.player;
     controls_record& c = g.controls;
     bool may_climb = p.at_climbable == -1 && (c.jump_latch == 0 || p.vy >= 0);
-    if (control_held(g, KEY_UP, control_up)) {
+    if (holds(g.input, hold_up)) {
         c.up = -1;
         if (p.in_cannon == -1) {
             p.cannon_angle = steer_angle(p.cannon_angle, cannon_up);
@@ -141,10 +90,9 @@ static void read_vertical(game& g, bool& advanced)
         } else if (may_climb) {
             grab_climbable(p, -1.5);
         } else {
-            keep_speed_counter kept;
-            use_door(g);
+            ask_for_door(g);
         }
-    } else if (control_held(g, KEY_DOWN, control_down)) {
+    } else if (holds(g.input, hold_down)) {
         if (p.in_cannon == -1) {
             const steer_rule& rule = ground_two_rows_below(g) ? cannon_down_on_ground : cannon_down_in_air;
             p.cannon_angle = steer_angle(p.cannon_angle, rule);
@@ -189,11 +137,11 @@ static void read_horizontal(game& g, bool& advanced)
     player_record& p = g.player;
     controls_record& c = g.controls;
     int dir = 0;
-    if (control_held(g, KEY_RIGHT, control_right)) {
+    if (holds(g.input, hold_right)) {
         dir = 1;
         p.facing = facing_right;
         c.right = -1;
-    } else if (control_held(g, KEY_LEFT, control_left)) {
+    } else if (holds(g.input, hold_left)) {
         dir = -1;
         p.facing = facing_left;
         c.left = -1;
@@ -236,7 +184,7 @@ static void cannon_shot(game& g)
 static void read_jump(game& g)
 {
     player_record& p = g.player;
-    if (!pressed_once(control_held(g, KEY_LCONTROL, control_jump), g.controls.jump_latch)) return;
+    if (!pressed_once(holds(g.input, hold_jump), g.controls.jump_latch)) return;
     if (p.in_cannon == -1) {
         cannon_shot(g);
     } else if (p.climbing == -1 ||
@@ -249,14 +197,14 @@ static void read_jump(game& g)
 static void read_fire(game& g)
 {
     const player_record& p = g.player;
-    if (!pressed_once(control_held(g, KEY_ALT, control_fire), g.controls.fire_latch)) return;
+    if (!pressed_once(holds(g.input, hold_fire), g.controls.fire_latch)) return;
     if (p.in_water != -1 && p.in_cannon != -1 && p.weapon >= weapon_bomb && p.weapon <= weapon_spear) fire_weapon(g);
 }
 
 static void read_cartwheel(game& g)
 {
     player_record& p = g.player;
-    if (!pressed_once(control_held(g, KEY_SPACE, control_cartwheel), g.controls.cartwheel_latch)) return;
+    if (!pressed_once(holds(g.input, hold_cartwheel), g.controls.cartwheel_latch)) return;
     bool fast_right = p.facing == facing_right && p.vx >= p.walk_speed - 0.5;
     bool fast_left = p.facing == facing_left && p.vx <= -p.walk_speed + 0.5;
     if (p.on_ground == -1 && p.weapon != weapon_gun && p.weapon != weapon_spear && (fast_right || fast_left)) {
@@ -265,19 +213,24 @@ static void read_cartwheel(game& g)
     }
 }
 
-void read_controls(game& g)
+controls_step read_controls_to_door(game& g)
 {
     player_record& p = g.player;
-    bool advanced = false;
-    // Polling every tick also puts Allegro's keyboard into polled mode, so
-    // key[] holds still for the whole tick; the waiting loops of the other
-    // screens poll too once keyboard_needs_poll says so.
-    host_poll_keyboard();
+    controls_step step{};
     steer_swim_diagonal(p, g.controls);
-    read_global_keys(g);
-    if (p.cartwheel > 0) return;
-    read_vertical(g, advanced);
-    read_horizontal(g, advanced);
+    if (p.cartwheel > 0) {
+        step.cartwheeling = true;
+        return step;
+    }
+    read_vertical(g, step.advanced);
+    return step;
+}
+
+void read_controls_after_door(game& g, controls_step& step)
+{
+    player_record& p = g.player;
+    if (step.cartwheeling) return;
+    read_horizontal(g, step.advanced);
     if (g.controls.up == 0 && p.facing == facing_back && p.saved_facing != 0) p.facing = p.saved_facing;
     p.swim_angle = wrap_angle(p.swim_angle);
     p.cannon_angle = wrap_angle(p.cannon_angle);
