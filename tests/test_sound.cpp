@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/datafile_check.h"
+#include "base/cues.h"
 #include "base/headless_host.h"
 #include "base/host.h"
 #include "design.h"
@@ -108,11 +109,11 @@ TEST(Sound, TheStompRisesWithTheChain)
     };
     int last = 0;
     for (int chain = 1; chain <= 4; chain++) {
-        int n = crossings(render_effect(stomp_effect(chain)));
+        int n = crossings(render_effect((sound_effect)effect_of_cue(stomp_cue(chain))));
         EXPECT_GT(n, last) << "stomp " << chain;
         last = n;
     }
-    EXPECT_EQ(stomp_effect(9), effect_stomp_4);
+    EXPECT_EQ(effect_of_cue(stomp_cue(9)), effect_stomp_4);
 }
 
 // Every theme composes, reads back from its bytes the same, loops after at
@@ -338,6 +339,106 @@ TEST(Sound, TheTitleMenuPlaysItsThemeAndMenuSounds)
     EXPECT_EQ(calls(host), want);
     EXPECT_EQ(toggles, 2);
     EXPECT_FALSE(toggled_to);
+}
+
+namespace {
+
+struct heard {
+    int tick;
+    std::string what;   // "effect jump.wav", "music world1.mus", ...
+};
+
+// The runner's --sounds log.
+std::vector<heard> read_sound_log(const std::string& bytes)
+{
+    std::vector<heard> out;
+    std::istringstream in(bytes);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string t, m, kind, name;
+        int tick;
+        long long ms;
+        if (words >> t >> tick >> m >> ms >> kind) {
+            words >> name;
+            out.push_back({ tick, name.empty() ? kind : kind + " " + name });
+        }
+    }
+    return out;
+}
+
+// The first entry at or after from that is what; -1 when none.
+int find_heard(const std::vector<heard>& log, const std::string& what, int from = 0)
+{
+    for (int i = from; i < (int)log.size(); i++)
+        if (log[i].what == what) return i;
+    return -1;
+}
+
+}  // namespace
+
+// A whole game as the recorded runs play it (the runner's --game), every sound
+// logged with its tick: the title theme and New Game's chime, level 1's theme,
+// jumps and landings, fruit, a crate, a beetle stomped, the flag, the vial and
+// the summary's sting, then level 2's theme; and the ending's sting after
+// level 10. (The chain of stomps is the menagerie's, below.)
+TEST(Sound, AWholeGameSoundsAsItIsPlayed)
+{
+    temp_folder t;
+    std::string log_path = t.path + "/sounds.txt";
+    std::string cmd = std::string(GAME_DIR) + "/tenvials_runner --game " + SOURCE_DIR + "/levels --sounds " + log_path +
+                      " >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<heard> log = read_sound_log(file_bytes(log_path));
+    ASSERT_GT(log.size(), 20u);
+    EXPECT_EQ(log[0].what, "music title.mus");
+    EXPECT_EQ(log[1].what, "effect menu_choose.wav");
+    EXPECT_EQ(log[2].what, "music world1.mus");
+    int summary = find_heard(log, "music summary.mus");
+    ASSERT_GT(summary, 2);
+    EXPECT_EQ(log[summary - 1].what, "effect level_complete.wav");
+    EXPECT_EQ(log[summary + 1].what, "music world2.mus");
+    std::vector<heard> level1(log.begin() + 2, log.begin() + summary);
+    for (const char* s : { "effect jump.wav", "effect fruit.wav", "effect crate.wav", "effect checkpoint.wav",
+                           "effect land.wav", "effect stomp_1.wav", "effect defeat_crunch.wav" })
+        EXPECT_GE(find_heard(level1, s), 0) << s << " in level 1";
+    EXPECT_GE(find_heard(log, "music ending.mus"), 0);
+    for (size_t i = 1; i < log.size(); i++) EXPECT_LE(log[i - 1].tick, log[i].tick) << i;
+}
+
+// The fixture level with every enemy kind, played by its recorded run: the
+// chain of three stomps without touching the ground (200, 400 and 600
+// points) climbs stomp_1, stomp_2, stomp_3, and each enemy defeated sounds
+// like what it is; the bomb, the crate it breaks, the coffee, the gunner's
+// shot, the storm cloud's lightning and the hurt it does are heard too.
+TEST(Sound, TheMenagerieRunSoundsItsStompChainAndEveryCreature)
+{
+    scratch_folder folder;
+    for (const char* ext : { ".dat", ".inf" }) {
+        std::string name = std::string("level91") + ext;
+        ASSERT_EQ(symlink((std::string(TEST_LEVELS_DIR) + "/" + name).c_str(), ("Levels/" + name).c_str()), 0);
+    }
+    std::string log_path = folder.path + "/sounds.txt";
+    std::string cmd = std::string(GAME_DIR) + "/tenvials_runner --level 91 --seed 12345 --ticks 2600 --script " +
+                      SOURCE_DIR + "/docs/enemies/menagerie.keys --sounds " + log_path + " >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<heard> log = read_sound_log(file_bytes(log_path));
+    int third = find_heard(log, "effect stomp_3.wav");
+    ASSERT_GE(third, 0);
+    int second = -1, first = -1;
+    for (int i = third - 1; i >= 0 && first < 0; i--) {
+        if (second < 0 && log[i].what == "effect stomp_2.wav") second = i;
+        else if (second >= 0 && log[i].what == "effect stomp_1.wav") first = i;
+        EXPECT_NE(log[i].what, "effect land.wav") << "a landing inside the chain, tick " << log[i].tick;
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(log[first + 1].what, "effect defeat_crunch.wav");    // the hedgehog
+    EXPECT_EQ(log[second + 1].what, "effect defeat_squelch.wav");  // the caterpillar
+    EXPECT_EQ(log[third + 1].what, "effect defeat_rattle.wav");    // the skeleton
+    for (const char* s : { "effect ammo.wav", "effect bomb_throw.wav", "effect blast.wav", "effect crate.wav",
+                           "effect coffee.wav", "effect enemy_shot.wav", "effect defeat_clank.wav",
+                           "effect lightning.wav", "effect hurt.wav" })
+        EXPECT_GE(find_heard(log, s), 0) << s;
 }
 
 // A fall into level 1's first pit through the game's own loop: the world's

@@ -13,6 +13,7 @@
 #include "base/signals.h"
 #include "app/recording.h"
 #include "base/view.h"
+#include "sound/catalogue.h"
 #include "sound/mute_file.h"
 #include "sound/player.h"
 #include "base/x11_window.h"
@@ -49,6 +50,7 @@ int main()
     load_tile_attributes(g.tile_table);
     // Sound sits on top: the device comes up with the first sound asked for.
     hand_sound_to_host();
+    set_cue_player(play_cue_on_host);
     host_set_muted(read_mute_file(mute_file_name));
     set_mute_toggled_hook(remember_mute);
     LOCK_VARIABLE(speed_counter);

@@ -14,6 +14,7 @@
 #include "screens/pause.h"
 #include "screens/summary.h"
 #include "screens/text.h"
+#include "sound/catalogue.h"
 
 // A checkpoint pauses the game while the hero's place is saved.
 constexpr int checkpoint_rest_ms = 250;
@@ -22,6 +23,7 @@ constexpr int checkpoint_rest_ms = 250;
 static void show_talk_messages(game& g, int32_t col, int32_t row)
 {
     const level_map_record& m = g.level_map;
+    host_play_effect(effect_talk_block);
     for (int k = 0; k < m.message_count && k < message_slots; k++) {
         if (m.message_col[k] != col || m.message_row[k] != row) continue;
         show_text_centered(g.back_buffer, g.game_font, view_w() / 2, true, true, m.message_text[k]);
@@ -30,6 +32,7 @@ static void show_talk_messages(game& g, int32_t col, int32_t row)
 
 static void save_checkpoint(game& g, const request_record& r)
 {
+    host_play_effect(effect_checkpoint);
     show_short_message(g.back_buffer, g.game_font, "Saving...");
     write_snapshot_files(checkpoint_bytes(r.col, r.row, r.hero), std::string(r.map_image, (size_t)r.map_image_size));
     host_rest(checkpoint_rest_ms);
@@ -55,6 +58,9 @@ static void run_request(game& g, const request_record& r)
 bool run_requests(game& g)
 {
     int n = g.requests.count;
+    // The sounds of the tick so far come before the sequence (a jump's before
+    // the talk block's box it bumps).
+    if (n > 0) play_raised_cues(g);
     for (int i = 0; i < n && i < request_slots; i++) run_request(g, g.requests.slot[i]);
     clear_requests(g);
     if (n > 0) take_input_again(g);

@@ -43,6 +43,10 @@ void clear_requests(game& g)
 
 void raise_cue(game& g, int32_t cue)
 {
+    // The same sound twice at one moment is heard once (two water cells
+    // entered together make one splash).
+    for (int i = 0; i < g.cues.count && i < cue_slots; i++)
+        if (g.cues.id[i] == cue) return;
     if (g.cues.count < cue_slots) g.cues.id[g.cues.count++] = cue;
 }
 

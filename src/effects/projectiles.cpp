@@ -175,6 +175,7 @@ void probe_projectile(game& g, int slot)
 // A bomb goes off: it is freed and the explosion grows about its place.
 void explode(game& g, flight& f, int ticks, int life, int frames)
 {
+    raise_cue(g, cue_blast);
     free_shot(g, f);
     const effect_record& e = f.shot;
     spawn_at(g, e.col, e.row, e.x_off - 20.0, e.y_off - 20.0, g.tile_table.roles.bomb_explosion, ticks, life, frames,
@@ -196,8 +197,10 @@ bool hit_wall(game& g, flight& f, const cell_list& list, int n)
     bool crate = is_crate(cell, r);
     bool stuck_spear = e.sprite == r.spear_horizontal && e.vx == 0 && e.vy == 0;
     bool slow_icicle = e.sprite == r.icicle_falling && e.vy < 0.75;
-    if (is_switch_block(cell, r) && !stuck_spear && !slow_icicle)
+    if (is_switch_block(cell, r) && !stuck_spear && !slow_icicle) {
+        raise_cue(g, cue_switch_block);
         hit_switch_block(g.level_map, g.tile_table, list.col[n], list.row[n], cell, g.bumped_block);
+    }
     if (e.sprite == r.bomb) {
         explode(g, f, 3, 30, 1);
     } else if (e.sprite == r.lightning || e.sprite == r.blast) {
@@ -206,11 +209,13 @@ bool hit_wall(game& g, flight& f, const cell_list& list, int n)
         double dx = !blast ? 0.0 : e.param == facing_left ? -12.0 : e.param == facing_right ? 12.0 : 0.0;
         flash(g, e, dx, blast ? -6.0 : 0.0, 9);
     } else if (e.sprite == r.spear_horizontal && !crate) {
+        if (e.vx != 0 || e.vy != 0) raise_cue(g, cue_spear_hit);
         e.vx = e.vy = 0;   // it sticks in the wall
     } else if (e.sprite == r.icicle_falling && !crate) {
         e.vy = 0;
     }
     if (!crate) return false;
+    raise_cue(g, cue_crate);
     break_crate(list.col[n], list.row[n], cell, g.level_map, g.tile_table, g.effects, g.sprite_bank);
     return true;
 }
@@ -278,8 +283,10 @@ bool hit_enemies(game& g, flight& f)
             explode(g, f, 3, 30, 1);
         } else if (e.sprite == r.lightning || e.sprite == r.blast || e.sprite == r.spear_horizontal) {
             enemy_hit_flash(g, e);
+            raise_cue(g, e.sprite == r.spear_horizontal ? cue_spear_hit : cue_enemy_hit);
             if (e.sprite != r.spear_horizontal) free_shot(g, f);   // a spear flies on
         }
+        raise_cue(g, defeat_cue(en.kind));
         kill_enemy(i, g.enemies, g.enemy_kinds, g.effects, g.sprite_bank, g.player);
         redraw_panel(g, panel_score);
         return true;
@@ -319,10 +326,12 @@ void fire_weapon(game& g)
     p.last_fired = p.weapon;
     int shot = -1;
     if (p.weapon == weapon_bomb) {
+        raise_cue(g, cue_bomb_throw);
         shot = spawn_launched(g, throw_bomb(g), r.bomb, 10, -1, 0);
         if (shot != -1) g.effects[shot].angle = rand() % 256;
         use_ammunition(g);
     } else if (p.weapon == weapon_gun) {
+        raise_cue(g, cue_gun_shot);
         shot = spawn_launched(g, fire_gun(g), r.blast, 5, 2, p.facing);
         if (shot != -1) g.effects[shot].shooter = shooter_hero;
         use_ammunition(g);
@@ -335,6 +344,7 @@ void fire_weapon(game& g)
             }
         }
     } else if (p.weapon == weapon_spear) {
+        raise_cue(g, cue_spear_throw);
         shot = spawn_launched(g, throw_spear(g), r.spear_horizontal, 1, -1, p.facing);
         p.weapon = weapon_none;
     }

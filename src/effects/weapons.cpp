@@ -105,6 +105,7 @@ void hurt_player(int direction, int damage, int invulnerable, player_record& p, 
 
 void hurt_hero(game& g, int direction, int damage)
 {
+    if (damage > 0) raise_cue(g, cue_hurt);
     hurt_player(direction, damage, -1, g.player, g.status_panel, g.panel_content, g.camera, g.sprite_bank.rle,
                 g.tile_table);
 }

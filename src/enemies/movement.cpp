@@ -273,6 +273,7 @@ static void shoot_at_hero(game& g, enemy_record& e, const enemy_kind_record& k, 
                               { .sprite = blast, .frame_ticks = 5, .lifetime = -1, .frame_count = 2,
                                 .param = e.facing, .vx = right ? blast_speed : -blast_speed, .vy = 0.0 });
     if (shot != -1) g.effects[shot].shooter = shooter_enemy;
+    raise_cue(g, cue_enemy_shot);
     e.vx = right ? -recoil_vx : recoil_vx;
     e.attack_timer = 0;
 }
@@ -293,6 +294,7 @@ static void strike_at_hero(game& g, enemy_record& e, const enemy_kind_record& k,
                 int x = ex + k.width / 2 - drawn_width(g.sprite_bank, bolt) / 2, y = ey + k.height / 2;
                 spawn_at_pixel(g, x, y, { .sprite = bolt, .frame_ticks = 10, .lifetime = -1, .frame_count = -1,
                                           .param = 0, .vx = 0.0, .vy = lightning_vy });
+                raise_cue(g, cue_lightning);
                 e.attack_timer = lightning_ticks;
             }
         }
@@ -367,6 +369,7 @@ static void stomp(game& g, int slot)
     start_jump(p);
     e.hit_points -= 1;
     p.stomp_chain += 1;
+    raise_cue(g, stomp_cue(p.stomp_chain));
     int points = stomp_points * p.stomp_chain;
     p.score += points;
     const role_slots& r = g.tile_table.roles;
@@ -376,7 +379,10 @@ static void stomp(game& g, int slot)
     spawn_effect({ .col = e.col, .row = e.row, .x_off = e.x_off, .y_off = e.y_off - 18, .sprite = r.smack,
                    .frame_ticks = 100, .lifetime = 7, .frame_count = 1, .param = -1 },
                  g.effects, g.sprite_bank);
-    if (e.hit_points < 1) kill_enemy(slot, g.enemies, g.enemy_kinds, g.effects, g.sprite_bank, p);
+    if (e.hit_points < 1) {
+        raise_cue(g, defeat_cue(e.kind));
+        kill_enemy(slot, g.enemies, g.enemy_kinds, g.effects, g.sprite_bank, p);
+    }
     redraw_panel(g, panel_score);
 }
 

@@ -69,6 +69,9 @@ void shift_door_block(level_map_record& map, int32_t c, int32_t r, int dir)
     for (int k = 0; k < 4; k++) map.rows[r + k / 2][c + k % 2] += dir * door_picture_states;
 }
 
+// How often a locked door rattles while a hero without a key tries it.
+constexpr int locked_rattle_ticks = 40;
+
 void ask_for_door(game& g)
 {
     player_record& p = g.player;
@@ -85,7 +88,11 @@ void ask_for_door(game& g)
     bool locked = v == g.tile_table.roles.door_wooden_locked;
     bool shut = v == g.tile_table.roles.door_wooden_shut;
     if (locked) {
-        if (p.keys <= 0) return;
+        // Without a key the door rattles, now and then while Up is held.
+        if (p.keys <= 0) {
+            if (g.tick_count % locked_rattle_ticks == 0) raise_cue(g, cue_door_locked);
+            return;
+        }
         p.keys -= 1;
         redraw_panel(g, panel_keys);
         shift_door_block(g.level_map, d.src_col, d.src_row, +1);   // unlocked for good

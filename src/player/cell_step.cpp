@@ -15,6 +15,12 @@
 #include "base/requests.h"
 #include "level/level.h"
 
+// A landing at least this fast (pixels a tick) is heard: a jump or a fall,
+// not a step down.
+constexpr double heard_landing_speed = 2.0;
+// Drowning, the warning sounds again every this many points of health lost.
+constexpr int out_of_air_every = 8;
+
 // What the ceiling nudge lets the hero's head slip past.
 static bool is_passable(int a)
 {
@@ -131,25 +137,32 @@ void collect_cell(int32_t col, int32_t row, game& g)
     int32_t cell = g.level_map.rows[row][col];
     int32_t after = r.empty_space;
     if (cell == r.bananas || cell == r.apple_little || cell == r.grapes || cell == r.watermelon) {
+        raise_cue(g, cue_fruit);
         p.score += 20;
         p.health += 4;
     } else if (cell == r.coffee) {
+        raise_cue(g, cue_coffee);
         p.score += 100;
         p.health = p.max_health;
     } else if (cell == r.heart) {
+        raise_cue(g, cue_heart);
         p.lives += 1;
     } else if (cell == r.air_bubble) {
+        raise_cue(g, cue_air);
         p.oxygen = p.max_oxygen;
         release_collected_bubbles(g, col, row);
         after = r.water_middle;
     } else if (cell == r.key) {
+        raise_cue(g, cue_key);
         if (p.keys < INT32_MAX) p.keys += 1;
         redraw_panel(g, panel_keys);
     } else if (cell == r.bomb_powerup || cell == r.gun) {
+        raise_cue(g, cue_ammo);
         take_ammunition(p, cell == r.bomb_powerup ? 1 : 2);
         redraw_panel(g, panel_weapon_icon | panel_ammo_bar);
     } else if (cell == r.spear) {
         if (p.weapon == weapon_spear) return;
+        raise_cue(g, cue_ammo);
         p.ammo = 1;
         p.weapon = weapon_spear;
         redraw_panel(g, panel_weapon_icon | panel_ammo_bar);
@@ -201,6 +214,7 @@ static void touch_water(game& g, const cell_step_state& s, int32_t entry_col, in
     if (entry_row != p.row) return;
     if (!s.was_in_water) {
         splash_at(g, p.col, p.row, p.x_off - 11, p.y_off - 15, 8, 56);
+        raise_cue(g, cue_splash_in);
         p.swim_angle = p.facing == facing_left ? 127 : 128;
         p.oxygen = p.max_oxygen;
         redraw_panel(g, panel_o2_icon | panel_o2_bar);
@@ -263,6 +277,7 @@ static void touch_spring(game& g, int32_t entry_col, int32_t entry_row, int32_t 
     t.spring_row[s] = entry_row;
     const int32_t roles[4] = { t.roles.spring_up, t.roles.spring_down, t.roles.spring_left, t.roles.spring_right };
     set_cell(g.level_map, entry_col, entry_row, roles[d] + 1);
+    raise_cue(g, cue_spring);
     switch (d) {
     case 0: p.vy = -6.2; p.falling = 0; p.jumping = 0; break;
     case 1: p.vy = 6.2; p.falling = -1; p.jumping = 0; break;
@@ -327,9 +342,15 @@ static void hit_ceiling(game& g, cell_step_state& s, int32_t col, int32_t row, i
     bool pair = up.count == 2;
     int a0 = pair ? attribute_of(g, up.cell[0]) : 0, a1 = pair ? attribute_of(g, up.cell[1]) : 0;
     bool special = true;
-    if (is_switch_block(r, cell)) hit_switch_block(g.level_map, g.tile_table, col, row, cell, g.bumped_block);
-    else if (is_crate(r, cell)) break_crate(col, row, cell, g.level_map, g.tile_table, g.effects, g.sprite_bank);
-    else if (cell == r.talkblock) ask_for_talk(g, col, row);
+    if (is_switch_block(r, cell)) {
+        raise_cue(g, cue_switch_block);
+        hit_switch_block(g.level_map, g.tile_table, col, row, cell, g.bumped_block);
+    } else if (is_crate(r, cell)) {
+        raise_cue(g, cue_crate);
+        break_crate(col, row, cell, g.level_map, g.tile_table, g.effects, g.sprite_bank);
+    } else if (cell == r.talkblock) {
+        ask_for_talk(g, col, row);
+    }
     else special = false;
 
     bool nudge_left = !special && pair && g.controls.right != -1 && is_passable(a0) && !is_passable(a1);
@@ -358,6 +379,7 @@ static void land_on_floor(game& g, cell_step_state& s, int32_t col, int32_t row,
     p.stomp_chain = 0;
     p.grab_cooldown = 4;
     double landing = p.vy;
+    if (landing > heard_landing_speed) raise_cue(g, cue_land);
     p.vy = 0;
     p.y_off = seated_y_off(p.in_water == -1 ? p.swim_height : p.height);
     s.may_down = 0;
@@ -370,6 +392,7 @@ static void land_on_floor(game& g, cell_step_state& s, int32_t col, int32_t row,
     if (a == attr_conveyor_right) p.on_conveyor_right = -1;
     if (a == attr_conveyor_left) p.on_conveyor_left = -1;
     if (is_crate(g.tile_table.roles, cell) && landing > 1.5) {
+        raise_cue(g, cue_crate);
         break_crate(col, row, cell, g.level_map, g.tile_table, g.effects, g.sprite_bank);
         p.vy = -3.2;
         p.jumping = -1;
@@ -383,6 +406,7 @@ static void hit_wall(game& g, cell_step_state& s, int side, int32_t col, int32_t
     double fast = p.walk_speed + 0.5;
     bool smash = is_crate(g.tile_table.roles, cell) && (side == 2 ? p.vx < -fast : p.vx > fast);
     if (smash) {
+        raise_cue(g, cue_crate);
         break_crate(col, row, cell, g.level_map, g.tile_table, g.effects, g.sprite_bank);
         if (p.cartwheel == 0) p.vx = toward_zero(p.vx, 0.4);
     } else {
@@ -482,6 +506,7 @@ static void skim_water(game& g, int32_t col, int32_t row)
     int32_t above = cell_at(g.level_map, g.tile_table, col, row - 1);
     if (above == r.water || above == r.water_middle || p.vy < 0) return;
     splash_at(g, col, row, 0.0, 7 - drawn_height(g.sprite_bank, r.splash), 8, 56);
+    raise_cue(g, cue_splash_out);
     p.vx = toward_zero(p.vx, 0.8);
     p.vy = -2.0;
     p.jumping = -1;
@@ -502,7 +527,10 @@ void touch_side_cells(game& g, cell_step_state& s)
             } else if (a == attr_item) {
                 if (cell == r.checkpoint) collect_cell(col, row, g);
             } else if (a == attr_spring) {
-                if (cell == r.cannon_base && p.in_cannon != -1) enter_cannon(p, col, row);
+                if (cell == r.cannon_base && p.in_cannon != -1) {
+                    raise_cue(g, cue_cannon_enter);
+                    enter_cannon(p, col, row);
+                }
             } else if (a == attr_hazard) {
                 if (touch_hazard_side(g, s, side, cell)) return;
             } else if (a == attr_water) {
@@ -525,10 +553,15 @@ static void leave_or_stay_in_water(game& g, const cell_step_state& s)
             p.facing = facing_right;
         }
         splash_at(g, p.col, p.row, p.x_off - 11, p.y_off - 12, 8, 56);
+        raise_cue(g, cue_splash_out);
         redraw_panel(g, p.weapon != weapon_none ? panel_second_row | panel_ammo_bar | panel_weapon_icon : panel_second_row);
     } else if (g.tile_table.tile_clock % 7 == 0) {
         if (p.oxygen != 0) p.oxygen -= 1;
         else p.health -= 1;
+        // A warning as the air runs low, again when it is gone, and on as
+        // the hero drowns.
+        if (p.oxygen == p.max_oxygen / 4 || (p.oxygen == 0 && p.health % out_of_air_every == 0))
+            raise_cue(g, cue_out_of_air);
         redraw_panel(g, panel_life_bar | panel_o2_bar);
     }
 }

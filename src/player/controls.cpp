@@ -167,6 +167,7 @@ static int32_t wrap_angle(int32_t a)
 static void cannon_shot(game& g)
 {
     player_record& p = g.player;
+    raise_cue(g, cue_cannon_fire);
     p.in_cannon = 0;
     double d = p.cannon_angle - 64;
     p.vx = 7 * std::cos(d * pi / 128);
@@ -190,6 +191,7 @@ static void read_jump(game& g)
     } else if (p.climbing == -1 ||
                (p.jumping != -1 && p.falling != -1 && p.in_water != -1 && p.vy >= 0)) {
         start_jump(p);
+        raise_cue(g, cue_jump);
         p.grab_cooldown = 20;
     }
 }

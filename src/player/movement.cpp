@@ -76,6 +76,7 @@ void drop_icicles_ahead(game& g)
         if (cell_at(g.level_map, g.tile_table, col, row) != r.icicle) continue;
         if (!in_map(g.level_map, col, row)) continue;
         set_cell(g.level_map, col, row, r.empty_space);
+        raise_cue(g, cue_icicle);
         spawn_effect({ .col = col, .row = row, .x_off = 0.0, .y_off = 8.0, .sprite = r.icicle_falling,
                        .frame_ticks = 10, .lifetime = -1, .frame_count = -1 },
                      g.effects, g.sprite_bank);

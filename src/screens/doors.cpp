@@ -10,6 +10,7 @@
 #include "level/doors.h"
 #include "render/world.h"
 #include "save/snapshot.h"
+#include "sound/catalogue.h"
 
 static const double pi = 3.141592654;
 constexpr int iris_angle_step = 2;
@@ -47,6 +48,7 @@ static void come_out_at_target(game& g, const door_record& d)
 static void pass_through(game& g, const door_record& d, bool wooden)
 {
     player_record& p = g.player;
+    host_play_effect(effect_door_open);
     p.col = d.src_col;
     p.row = d.src_row;
     p.x_off = 32 - p.width / 2 - 3;

@@ -1,5 +1,8 @@
 #include "sound/catalogue.h"
 
+#include "base/cues.h"
+#include "base/host.h"
+
 const effect_info effect_table[effect_count] = {
 #define SOUND_EFFECT_INFO(name, longest_ms) { #name ".wav", longest_ms },
     GAME_SOUND_EFFECTS(SOUND_EFFECT_INFO)
@@ -17,32 +20,14 @@ music_theme world_theme(int level)
     return (music_theme)(music_world_1 + level - 1);
 }
 
-sound_effect defeat_effect(int kind)
+void play_cue_on_host(int32_t cue)
 {
-    static const sound_effect by_kind[14] = {
-        effect_defeat_flutter,  // bat
-        effect_defeat_bloop,    // fish
-        effect_defeat_squelch,  // slime
-        effect_defeat_crunch,   // beetle
-        effect_defeat_croak,    // frog
-        effect_defeat_crunch,   // hedgehog
-        effect_defeat_poof,     // rabbit
-        effect_defeat_clank,    // gunner
-        effect_defeat_puff,     // storm cloud
-        effect_defeat_wail,     // ghost
-        effect_defeat_bloop,    // jellyfish
-        effect_defeat_squelch,  // caterpillar
-        effect_defeat_rattle,   // skeleton
-        effect_blast,           // mine
-    };
-    if (kind < 0 || kind >= 14) return effect_enemy_hit;
-    return by_kind[kind];
+    int e = effect_of_cue(cue);
+    if (e >= 0) host_play_effect(e);
 }
 
-sound_effect stomp_effect(int chain)
+int effect_of_cue(int32_t cue)
 {
-    if (chain <= 1) return effect_stomp_1;
-    if (chain == 2) return effect_stomp_2;
-    if (chain == 3) return effect_stomp_3;
-    return effect_stomp_4;
+    static_assert((int)cue_count == (int)effect_count + 1, "a cue for every effect, in the same order");
+    return cue > cue_none && cue < cue_count ? (int)(cue - 1) : -1;
 }

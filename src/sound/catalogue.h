@@ -48,8 +48,9 @@ constexpr int theme_min_loop_ms = 40 * 1000;
 // number (a test level) plays the first world's.
 music_theme world_theme(int level);
 
-// The defeat sound of an enemy kind (0 to 13); the mine's is the blast.
-sound_effect defeat_effect(int kind);
+// The effect a cue of the rules plays (base/cues.h); -1 for none.
+int effect_of_cue(int32_t cue);
 
-// The stomp of the n-th enemy of a chain (n from 1).
-sound_effect stomp_effect(int chain);
+// The cue player of the game (set_cue_player): each cue's effect through the
+// host seam.
+void play_cue_on_host(int32_t cue);

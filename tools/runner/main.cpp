@@ -325,6 +325,7 @@ static void log_sounds(headless_host& host, const game& g, const runner_options&
 {
     if (o.sounds.empty()) return;
     host.tick = &g.tick_count;
+    set_cue_player(play_cue_on_host);
     sound_log_host = &host;
     sound_log_path = o.sounds;
     std::atexit(write_sound_log);
@@ -463,7 +464,9 @@ static int play_level(game& g, const player_record& fresh_hero, int level, const
         else update_drawn_window(g);
         if (live_enemies(g) > live) placed += live_enemies(g) - live;
         hold_keys_for_tick(ranges, tick);
-        if (run_tick(g)) g.tick_count += 1;
+        bool lived = run_tick(g);
+        play_raised_cues(g);   // heard with --sounds, else dropped
+        if (lived) g.tick_count += 1;
         if (o.trace) print_state(tick, p);
         if (path) path->push_back({ p.col, p.row });
     }
@@ -709,7 +712,8 @@ int main(int argc, char** argv)
     if (!o.replay.empty()) replay_recording(*g, fresh_hero, o);
     if (!o.record.empty()) record_level(*g, fresh_hero, ranges, o);
 
-    headless_host host;
+    // Static: the sound log is written from it at exit, after main's end.
+    static headless_host host;
     // A sequence that waits for the player (a talk block, the level summary)
     // gets Enter at once.
     host.on_idle = [](headless_host& h) { press_key_now(h, KEY_ENTER, 20); };
