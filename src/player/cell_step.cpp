@@ -20,6 +20,9 @@
 constexpr double heard_landing_speed = 2.0;
 // Drowning, the warning sounds again every this many points of health lost.
 constexpr int out_of_air_every = 8;
+// Touching lava or a live fence hurts every tick; the hurt is heard every
+// this many ticks.
+constexpr int burn_heard_every = 16;
 
 // What the ceiling nudge lets the hero's head slip past.
 static bool is_passable(int a)
@@ -231,8 +234,12 @@ static void touch_hazard(game& g, int32_t cell)
     player_record& p = g.player;
     const role_slots& r = g.tile_table.roles;
     p.stomp_chain = 0;
+    bool burns = cell == r.electricity_left || cell == r.electricity_right || cell == r.lava_1 || cell == r.lava_2 ||
+                 cell == r.lava_3;
     if (cell == r.electricity_left || cell == r.electricity_right) p.health -= 3;
     if (cell == r.lava_1 || cell == r.lava_2 || cell == r.lava_3) p.health -= 10;
+    // Burning goes on tick after tick; it is heard a few times a second.
+    if (burns && g.tick_count % burn_heard_every == 0) raise_cue(g, cue_hurt);
 }
 
 // The spring direction of a cell (0 up, 1 down, 2 left, 3 right), -1 for none.
