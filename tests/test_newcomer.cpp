@@ -19,7 +19,7 @@ namespace {
 // The levels held to the measures below.
 const int measured_levels[] = { 1, 2, 3, 4, 5 };
 // The levels whose talk blocks are held clear of running jumps.
-const int jump_checked_levels[] = { 1 };
+const int jump_checked_levels[] = { 1, 2 };
 
 // Rec. 601 luma of a pixel as the box darkens it.
 double darkened_luma(int c)
@@ -106,6 +106,10 @@ TEST(Newcomer, EveryTalkBoxOpensOverGroundDarkEnoughToRead)
 
 namespace {
 
+// The bat, and the columns either side of its start it dives over.
+constexpr int bat_kind = 0;
+constexpr int bat_reach = 5;
+
 // The kinds that walk their floor and turn at its ledges.
 const int ledge_walkers[] = { 3, 5, 6, 11, 12 };   // beetle, hedgehog, rabbit, caterpillar, skeleton
 
@@ -115,23 +119,27 @@ bool solid_for_enemies(int attribute)
            attribute == 16;
 }
 
-// Nothing but open cells from (col, row) down to the bottom of the map.
-bool bottomless(const game& g, int32_t col, int32_t row)
+// A fall from (col, row) down is deadly: nothing to land on down to the
+// bottom of the map, or spikes, lava or a fence at the bottom.
+bool deadly_drop(const game& g, int32_t col, int32_t row)
 {
     const level_map_record& m = g.level_map;
     for (int32_t r = row; r < m.height; r++) {
         int a = g.tile_table.attribute[m.rows[r][col]];
-        if (solid_for_enemies(a) || a == 10) return false;   // ground, or water to fall into
+        if (a == 10) return false;   // water to fall into
+        if (solid_for_enemies(a)) return a == 9;
     }
     return true;
 }
 
 }  // namespace
 
-TEST(Newcomer, NoWalkerOfTheFirstWorldsPacesToTheEdgeOfAPit)
+TEST(Newcomer, NoCreatureOfTheFirstWorldsBitesNextToADeadlyPit)
 {
-    // A walker turns at its floor's ledges; where a ledge drops into a pit it
-    // bites the hero right at the edge, and its bite knocks him over it.
+    // A walker turns at its floor's ledges; where a ledge drops into a deadly
+    // pit it bites the hero right at the edge, and its bite knocks him over
+    // it. A bat dives at the hero wherever he passes under it: no deadly pit
+    // lies near where it waits.
     auto g = fresh_game();
     const role_slots& r = g->tile_table.roles;
     for (int n : { 1, 2, 3 }) {
@@ -143,6 +151,12 @@ TEST(Newcomer, NoWalkerOfTheFirstWorldsPacesToTheEdgeOfAPit)
         };
         for (int32_t row = 0; row + 1 < m.height; row++)
             for (int32_t col = 0; col < m.width; col++) {
+                if (m.rows[row][col] == r.enemy_first_sprite[bat_kind]) {
+                    for (int32_t c = std::max(0, col - bat_reach); c <= std::min(m.width - 1, col + bat_reach); c++)
+                        EXPECT_FALSE(deadly_drop(*g, c, row + 1))
+                            << "the bat at (" << col << "," << row << ") waits over a deadly pit at column " << c;
+                    continue;
+                }
                 int kind = -1;
                 for (int k : ledge_walkers)
                     if (m.rows[row][col] == r.enemy_first_sprite[k]) kind = k;
@@ -152,7 +166,7 @@ TEST(Newcomer, NoWalkerOfTheFirstWorldsPacesToTheEdgeOfAPit)
                     while (!solid(c + step, row) && solid(c + step, row + 1)) c += step;
                     int32_t beyond = c + step;
                     bool ledge = !solid(beyond, row) && beyond >= 0 && beyond < m.width;
-                    EXPECT_FALSE(ledge && bottomless(*g, beyond, row + 1))
+                    EXPECT_FALSE(ledge && deadly_drop(*g, beyond, row + 1))
                         << "the walker (kind " << kind << ") at (" << col << "," << row << ") paces to the edge of "
                         << "a pit at column " << beyond;
                 }
@@ -186,11 +200,12 @@ TEST(Newcomer, NoTalkBlockHangsOverARunningJump)
     // close before something to jump opens its box in the middle of the
     // jump, again at every try. And a block bumped on purpose on the run
     // leaves the hero landing about three cells on, the box just closed: a
-    // pit he cannot survive keeps twice that far away.
+    // pit without a bottom, or with spikes, lava or a fence at it, keeps
+    // twice that far away.
     auto g = fresh_game();
     const role_slots& r = g->tile_table.roles;
     const int before = 4, after = 2;   // the columns kept clear, from the block
-    const int pit_after = 6;           // and clear of bottomless pits
+    const int pit_after = 6;           // and clear of deadly pits
     const int jump_height = 3;         // rows from the hero's top to a block he bumps
     for (int n : jump_checked_levels) {
         SCOPED_TRACE("level " + std::to_string(n));
@@ -207,7 +222,8 @@ TEST(Newcomer, NoTalkBlockHangsOverARunningJump)
             for (int32_t c = col - before; c <= col + pit_after; c++) {
                 if (c < 0 || c >= m.width) continue;
                 int32_t here = ground_below(*g, c, row + 1);
-                bool in_the_way = here >= m.height || (c <= col + after && (here < floor || here > floor + 1));
+                bool deadly = here >= m.height || g->tile_table.attribute[m.rows[here][c]] == attr_hazard;
+                bool in_the_way = deadly || (c <= col + after && (here < floor || here > floor + 1));
                 for (int32_t rr = row + 1; c <= col + after && rr < floor && rr < m.height; rr++) {
                     int32_t cell = m.rows[rr][c];
                     if (cell >= r.crate && cell <= r.crate + 12) in_the_way = true;
