@@ -1,6 +1,7 @@
 // SIGINT, SIGTERM and SIGHUP in the middle of every sequence that waits or
-// animates: each ends the game at once with 128 + n and its message, also
-// with SIGINT ignored at start (a background job). tests/e2e/signals.sh
+// animates: each ends the game at once with 128 + n and its message; one
+// ignored at start (SIGINT in a background job, SIGHUP under nohup) stays
+// ignored and the game goes on. tests/e2e/signals.sh
 // sends them to the real game in its window at random moments.
 #include <gtest/gtest.h>
 
@@ -28,10 +29,13 @@ namespace {
 host_ops inner_host;
 int rests_until_signal = 0;
 int signal_to_send = 0;
+int signal_after = 0;   // sent at the next rest, when not 0
 
 void rest_then_maybe_signal(int ms)
 {
-    if (--rests_until_signal == 0) raise(signal_to_send);
+    rests_until_signal -= 1;
+    if (rests_until_signal == 0) raise(signal_to_send);
+    if (rests_until_signal == -1 && signal_after != 0) raise(signal_after);
     inner_host.rest(ms);
 }
 
@@ -69,24 +73,28 @@ TEST(SignalsDeathTest, EverySequenceEndsAtOnceWith128PlusTheSignal)
         { "game over", [&] { game_over(g->back_buffer, g->game_font); } },
         { "an error's wait for keys", [&] { raise_error("Could not read from the snapshot file!"); } },
     };
+    // An ignored signal is followed by SIGTERM at the next rest: the game
+    // must still be going then, and end by that one.
     struct delivery {
         int signal;
+        bool ignored_at_start;
+        int ending_signal;
         const char* line;
-        bool sigint_ignored_at_start;
     } deliveries[] = {
-        { SIGINT, "Ten Vials: ended by SIGINT \\(signal 2\\)\\.", false },
-        { SIGINT, "Ten Vials: ended by SIGINT \\(signal 2\\)\\.", true },
-        { SIGTERM, "Ten Vials: ended by SIGTERM \\(signal 15\\)\\.", false },
-        { SIGHUP, "Ten Vials: ended by SIGHUP \\(signal 1\\)\\.", false },
+        { SIGINT, false, SIGINT, "Ten Vials: ended by SIGINT \\(signal 2\\)\\." },
+        { SIGINT, true, SIGTERM, "Ten Vials: ended by SIGTERM \\(signal 15\\)\\." },
+        { SIGTERM, false, SIGTERM, "Ten Vials: ended by SIGTERM \\(signal 15\\)\\." },
+        { SIGHUP, false, SIGHUP, "Ten Vials: ended by SIGHUP \\(signal 1\\)\\." },
+        { SIGHUP, true, SIGTERM, "Ten Vials: ended by SIGTERM \\(signal 15\\)\\." },
     };
     for (const sequence& s : sequences) {
         for (const delivery& d : deliveries) {
             for (int at_rest : { 1, 7 }) {
                 SCOPED_TRACE(std::string(s.what) + ", rest " + std::to_string(at_rest) + ", signal " +
-                             std::to_string(d.signal) + (d.sigint_ignored_at_start ? ", SIGINT ignored at start" : ""));
+                             std::to_string(d.signal) + (d.ignored_at_start ? ", ignored at start" : ""));
                 EXPECT_EXIT(
                     {
-                        if (d.sigint_ignored_at_start) std::signal(SIGINT, SIG_IGN);
+                        if (d.ignored_at_start) std::signal(d.signal, SIG_IGN);
                         hold_ending_signals();
                         end_on_signals();
                         install_headless_host(host);
@@ -96,10 +104,11 @@ TEST(SignalsDeathTest, EverySequenceEndsAtOnceWith128PlusTheSignal)
                         set_host(counted);
                         rests_until_signal = at_rest;
                         signal_to_send = d.signal;
+                        signal_after = d.ignored_at_start ? SIGTERM : 0;
                         s.run();
                         std::exit(0);
                     },
-                    testing::ExitedWithCode(signal_exit_code(d.signal)), d.line);
+                    testing::ExitedWithCode(signal_exit_code(d.ending_signal)), d.line);
             }
         }
     }

@@ -44,16 +44,32 @@ static sigset_t ending_set()
     return set;
 }
 
+static constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
+
+// The signals that were ignored when the game started (nohup ignores
+// SIGHUP, a shell ignores SIGINT in its background jobs): they stay ignored,
+// as every program that honours its starter does.
+static bool ignored_at_start[ending_signal_count];
+
 static void install_handlers()
 {
     struct sigaction sa = {};
     sa.sa_handler = ended_by_signal;
     sigfillset(&sa.sa_mask);   // one signal ends the game; a second waits for the exit
-    for (int n : ending_signals) sigaction(n, &sa, nullptr);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    for (int i = 0; i < ending_signal_count; i++) {
+        sigaction(ending_signals[i], ignored_at_start[i] ? &ignore : &sa, nullptr);
+    }
 }
 
 void hold_ending_signals()
 {
+    for (int i = 0; i < ending_signal_count; i++) {
+        struct sigaction now = {};
+        sigaction(ending_signals[i], nullptr, &now);
+        ignored_at_start[i] = now.sa_handler == SIG_IGN;
+    }
     install_handlers();
     sigset_t set = ending_set();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);

@@ -4,10 +4,13 @@
 // the library down inside the handler, which can abort or, when SIGINT was
 // ignored at start (a background job), leave the game drawing on a freed
 // screen; these replace them. Only write, unlink and _exit run in the
-// handler, so it is safe on any thread at any moment.
+// handler, so it is safe on any thread at any moment. A signal that was
+// ignored when the game started (nohup's SIGHUP, SIGINT in a shell's
+// background job) stays ignored, over Allegro's handler too.
 #pragma once
 
-// Installs the handlers and blocks the three signals in the calling thread
+// Notes which of the three signals the game was started with ignored,
+// installs the handlers for the others and blocks the three in the calling thread
 // until end_on_signals: called first thing in main, so that the threads
 // Allegro starts inherit the blocked mask (a signal always reaches the main
 // thread) and Allegro's handlers, installed while it starts, never run.

@@ -4,7 +4,9 @@
 # blocks and checkpoint, paused), half the games started with SIGINT ignored
 # as a background job is: every one ends within 5 s with exit code 128 + n
 # and "Ten Vials: ended by SIG... (signal n)." on standard error, never a
-# crash, an abort or a hang, and leaves no temporary file behind; one left
+# crash, an abort or a hang, and leaves no temporary file behind. A SIGINT
+# to a game started with it ignored is ignored (the game is still going a
+# second later, and a SIGTERM then ends it). One temporary file left
 # by a game that is gone is removed when the next one starts. Prints the
 # tally of exit codes and stderr lines. $SIGNAL_ROUNDS games (default 12);
 # with SIGNAL_TALLY_ONLY=1 a wrong ending is tallied instead of failing.
@@ -13,7 +15,7 @@ rounds=${SIGNAL_ROUNDS:-12}
 prepare_run_folder
 start_x
 RANDOM=${SIGNAL_SEED:-$$}
-: > "$WORK-codes"; : > "$WORK-lines"; : > "$WORK-moments"
+: > "$WORK-codes"; : > "$WORK-lines"; : > "$WORK-moments"; : > "$WORK-ignored"
 # A temporary file left by a game killed between its write and its rename:
 # the next start removes it.
 true & gone=$!; wait $gone
@@ -35,7 +37,10 @@ for round in $(seq "$rounds"); do
   (cd "$WORK" && exec env "$disposition" ./tenvials >"$WORK/stdout.log" 2>"$WORK/stderr.log") &
   GAME_PID=$!
   if [ "$phase" = start ]; then
-    pause_ms 700
+    # Not before 150 ms: a signal that comes while the program is still being
+    # loaded, before any of its code runs, ends it as the system does, with
+    # the same exit code and no message.
+    sleep 0.15; pause_ms 550
   else
     w=$(game_window) || fail "round $round: no game window; stderr: $(cat "$WORK/stderr.log")"
     case $phase in
@@ -47,6 +52,14 @@ for round in $(seq "$rounds"); do
     esac
   fi
   kill -s "$sig" "$GAME_PID"
+  if [ "$sig" = INT ] && [ "$disposition" = --ignore-signal=INT ]; then
+    sleep 1
+    kill -0 "$GAME_PID" 2>/dev/null ||
+      { [ "${SIGNAL_TALLY_ONLY:-0}" = 1 ] || fail "round $round ($phase): SIGINT ended a game started with it ignored"; }
+    echo "SIGINT ignored" >> "$WORK-ignored"
+    pick=1; sig=TERM
+    kill -s TERM "$GAME_PID" 2>/dev/null || true
+  fi
   wait_exit 5
   xdotool keyup Right 2>/dev/null || true
   if [ "$code" = timeout ]; then kill -9 "$GAME_PID"; wait "$GAME_PID"; GAME_PID=; fi
@@ -73,6 +86,7 @@ echo "exit codes over $rounds games:"
 sort "$WORK-codes" | uniq -c
 echo "stderr lines:"
 sort "$WORK-lines" | uniq -c
-rm -f "$WORK-codes" "$WORK-lines" "$WORK-moments"
+echo "SIGINTs ignored by games started with it ignored (each then ended by SIGTERM): $(wc -l < "$WORK-ignored")"
+rm -f "$WORK-codes" "$WORK-lines" "$WORK-moments" "$WORK-ignored"
 [ "${SIGNAL_TALLY_ONLY:-0}" = 1 ] && exit 0
 echo "ok: $rounds signals at random moments, each ended the game with 128 + n and its message"
