@@ -56,7 +56,7 @@ TEST(SignalsDeathTest, EverySequenceEndsAtOnceWith128PlusTheSignal)
         const char* what;
         std::function<void()> run;
     } sequences[] = {
-        { "the title menu", [&] { title_menu(g->back_buffer, g->game_font, g->player, g->joystick_map); } },
+        { "the title menu", [&] { title_menu(g->back_buffer, g->game_font, g->player, g->joystick_map, g->keys); } },
         { "play", [&] {
              host.credit_per_rest = 1;
              run_frames(*g);

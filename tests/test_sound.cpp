@@ -326,7 +326,7 @@ TEST(Sound, TheTitleMenuPlaysItsThemeAndMenuSounds)
             script_key(h, h.now_ms + 1000, KEY_ENTER, 60);
         }
     };
-    ASSERT_TRUE(title_menu(g->back_buffer, g->game_font, g->player, g->joystick_map));
+    ASSERT_TRUE(title_menu(g->back_buffer, g->game_font, g->player, g->joystick_map, g->keys));
     EXPECT_EQ(g->player.level, 1);
     set_mute_toggled_hook(nullptr);
     remove_headless_host(host);

@@ -48,15 +48,19 @@ struct menu_run {
         host.limit_ms = 60 * 1000;
         // The menu polls the keys right after presenting each of its frames;
         // so does the how-to-play box while it opens, and every frame of it
-        // darkens the middle of one of its two pages.
+        // darkens the middle of one of its pages.
         BITMAP* picture = load_artwork("title_menu_small.bmp", 0);
-        int box_x = 185 + 260 / 2, box_y = 292 + measure_text_height(g->game_font, 260, how_to_play_text) / 2,
-            more_y = 292 + measure_text_height(g->game_font, 260, how_to_play_more_text) / 2;
-        host.on_poll = [this, picture, box_x, box_y, more_y](headless_host& h) {
+        int box_x = 185 + 260 / 2;
+        std::vector<int> box_ys;
+        for (int page = 0; page < how_to_play_pages; page++) {
+            std::string text = how_to_play_page(page, default_keys);
+            box_ys.push_back(how_to_play_page_y(g->game_font, text) + measure_text_height(g->game_font, 260, text) / 2);
+        }
+        host.on_poll = [this, picture, box_x, box_ys](headless_host& h) {
             if (h.frames_presented == frames_seen) return;
             frames_seen = h.frames_presented;
             bool menu = true;
-            for (int y : { box_y, more_y }) menu = menu && getpixel(h.screen, box_x, y) == getpixel(picture, box_x, y);
+            for (int y : box_ys) menu = menu && getpixel(h.screen, box_x, y) == getpixel(picture, box_x, y);
             if (menu) pointer.push_back(pointer_on_screen(h.screen));
         };
         // Only the how-to-play box waits on the key buffer: ESC closes it a
@@ -82,7 +86,7 @@ struct menu_run {
             from += 300;
         }
     }
-    bool run() { return title_menu(g->back_buffer, g->game_font, g->player, g->joystick_map); }
+    bool run() { return title_menu(g->back_buffer, g->game_font, g->player, g->joystick_map, g->keys); }
 };
 
 const std::string no_file = "-";
@@ -136,15 +140,49 @@ TEST(Title, EnterHeldWhenTheMenuAppearsDoesNothingUntilPressedAgain)
     EXPECT_EQ(m.g->player.level, 4) << "the held Enter did not start a new game";
 }
 
-TEST(Title, HowToPlayOpensItsTwoPagesAndTheMenuComesBackWhenTheyClose)
+TEST(Title, HowToPlayOpensItsPagesAndTheMenuComesBackWhenTheyClose)
 {
     menu_run m(no_file);
     m.press({ KEY_DOWN, KEY_ENTER });
-    m.press({ KEY_UP, KEY_ENTER }, 15000);
+    m.press({ KEY_UP, KEY_ENTER }, 20000);
     ASSERT_TRUE(m.run());
-    EXPECT_EQ(m.boxes, 2) << "the page of the game's keys, then the page of the rest";
+    EXPECT_EQ(m.boxes, 3) << "the page of the hero's keys, the page of the rest, the page of the game's keys";
     // The menu shows as each page closes and when it is redrawn after them.
-    EXPECT_EQ(m.pointer, (std::vector<int>{ 1, 3, 3, 3, 3, 1 })) << "the menu is drawn again after the boxes";
+    EXPECT_EQ(m.pointer, (std::vector<int>{ 1, 3, 3, 3, 3, 3, 1 })) << "the menu is drawn again after the boxes";
+    EXPECT_EQ(m.g->player.level, 1);
+}
+
+TEST(Title, HowToPlayNamesThePlayersKeysAndWarnsOfControlAltWhileBothAreBound)
+{
+    std::string first = how_to_play_page(0, default_keys);
+    EXPECT_EQ(first, "|<How to play:<~~<LEFT ARROW<:\\Move left~<RIGHT ARROW<:\\Move right~<UP ARROW<:\\Enter door~"
+                     "<CTRL<:\\Jump~<ALT<:\\Fire~<SPACEBAR<:\\Cartwheel~<ESC<:\\Quit")
+        << "the game's own keys keep the page as it always was";
+    const key_bindings mine = { { KEY_A, KEY_D, KEY_W, KEY_S, KEY_X, KEY_RCONTROL, KEY_C } };
+    std::string all_default, all_mine;
+    for (int page = 0; page < how_to_play_pages; page++) {
+        all_default += how_to_play_page(page, default_keys);
+        all_mine += how_to_play_page(page, mine);
+    }
+    for (const char* name : { "<A<:", "<D<:", "<W<:", "<S<:", "<X<:", "<RIGHT CTRL<, bombs", "<C<:", "or <X< closes" })
+        EXPECT_NE(all_mine.find(name), std::string::npos) << name;
+    for (const char* name : { "ARROW", "SPACEBAR", "<ALT<" }) EXPECT_EQ(all_mine.find(name), std::string::npos) << name;
+    EXPECT_NE(all_default.find("CTRL+ALT"), std::string::npos) << "Control jumps and Alt fires";
+    EXPECT_EQ(all_mine.find("CTRL+ALT"), std::string::npos) << "no Alt key is bound";
+    EXPECT_NE(all_mine.find("<K<:"), std::string::npos) << "how to change them";
+}
+
+TEST(Title, KOpensTheKeySetUpAndThePlayersUpAndDownMoveThePointerAfterIt)
+{
+    menu_run m(no_file);
+    // K, the seven keys, a key on the closing box; then S (down) twice and W
+    // (up) twice back to New Game, and Enter.
+    m.press({ KEY_K, KEY_A, KEY_D, KEY_W, KEY_S, KEY_X, KEY_Z, KEY_C, KEY_ENTER, KEY_S, KEY_S, KEY_W, KEY_W, KEY_ENTER });
+    ASSERT_TRUE(m.run());
+    const key_bindings chosen = { { KEY_A, KEY_D, KEY_W, KEY_S, KEY_X, KEY_Z, KEY_C } };
+    EXPECT_EQ(keys_file_bytes(m.g->keys), keys_file_bytes(chosen));
+    EXPECT_EQ(file_bytes(keys_file), keys_file_bytes(chosen));
+    EXPECT_EQ(m.pointer, (std::vector<int>{ 1, 1, 3, 4, 3, 1 })) << "the menu again after the set-up, then S, S, W, W";
     EXPECT_EQ(m.g->player.level, 1);
 }
 

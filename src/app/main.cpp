@@ -4,7 +4,9 @@
 #include "assets/sprites.h"
 #include "assets/tiles.h"
 #include "input/joystick.h"
+#include "input/keys.h"
 #include "level/level.h"
+#include "screens/text.h"
 #include "screens/title.h"
 #include "base/alerts.h"
 #include "base/files.h"
@@ -47,6 +49,8 @@ int main()
     load_sprites(g.sprite_bank, g.player, g.enemy_kinds, g.tile_table);
     show_window_icons();
     configure_joysticks(g.joystick_map, g.game_font, g.back_buffer, true);
+    read_keys_file(g.keys);
+    register_text_keys(g.keys);
     load_tile_attributes(g.tile_table);
     // Sound sits on top: the device comes up with the first sound asked for.
     hand_sound_to_host();
@@ -56,7 +60,7 @@ int main()
     LOCK_VARIABLE(speed_counter);
     LOCK_FUNCTION(timer_tick);
     // The player starts a new game or continues: the level, lives and score.
-    if (!title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map)) {
+    if (!title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map, g.keys)) {
         fatal_message("Could not load the title screen!");
     }
     // The menu spends no tick credit and play starts with none, so the timer

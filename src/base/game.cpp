@@ -14,6 +14,7 @@ void game_defaults(game& g, int screen_w, int screen_h)
     camera_defaults(g.camera, screen_w, screen_h);
     tile_table_defaults(g.tile_table);
     g.bumped_block.active = 0;
+    g.keys = default_keys;
     // The tables take the index itself as an angle in radians.
     for (int i = 0; i < 256; i++) {
         g.sin_table[i] = std::sin((double)i);

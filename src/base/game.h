@@ -12,6 +12,7 @@
 #include "effects/effects.h"
 #include "enemies/enemy_table.h"
 #include "input/joystick.h"
+#include "input/keys.h"
 #include "level/camera.h"
 #include "level/level.h"
 #include "panel/panel.h"
@@ -46,6 +47,7 @@ struct game {
     effect_record effects[effect_slot_count];
     bumped_block_record bumped_block;
     joystick_binding joystick_map[joystick_binding_count];
+    key_bindings keys;   // the hero's controls on the keyboard
     double sin_table[256];
     double cos_table[256];
     int32_t tick_count;

@@ -8,8 +8,6 @@
 #include "base/view.h"
 #include "screens/text.h"
 
-const key_bindings default_keys = { { KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LCONTROL, KEY_ALT, KEY_SPACE } };
-
 // The keys the game keeps for itself, and what each does.
 struct kept_key {
     int scancode;
@@ -69,8 +67,8 @@ static const char* const control_doings[key_binding_count] = {
 
 // The set-up looks at the keys this often; a press is never shorter.
 constexpr int key_check_ms = 10;
-// The box is a third of the window wide, as the joystick's prompts.
-constexpr int prompt_width_divisor = 3;
+// The box is half the window wide, so that a refusal fits on a line or two.
+constexpr int prompt_width_divisor = 2;
 
 static const kept_key* kept(int scancode)
 {
@@ -150,7 +148,7 @@ static void show_box(BITMAP* back_buffer, FONT* game_font, const std::string& te
 // Why the key was not taken, as a line of the prompt.
 static std::string refusal_line(key_refusal why, int scancode, const key_bindings& keys)
 {
-    std::string name = "<";
+    std::string name = "|<";
     (name += key_name(scancode)) += '<';
     switch (why) {
     case key_kept:
@@ -167,10 +165,14 @@ static std::string refusal_line(key_refusal why, int scancode, const key_binding
     return "";
 }
 
-static std::string prompt_text(int control, const std::string& refusal)
+static std::string prompt_text(int control, int now, const std::string& refusal)
 {
-    std::string text = std::string("|<Your keys<~~|Press a key to ") + control_prompts[control] + ".";
-    if (!refusal.empty()) text += "~~" + refusal;
+    std::string text = "|<Your keys<~~|Press a key to ";
+    text += control_prompts[control];
+    text += ".~|(now ";
+    text += key_name(now);
+    text += ")";
+    if (!refusal.empty()) (text += "~~") += refusal;
     return text + "~~|ESC keeps the keys as they were.";
 }
 
@@ -220,7 +222,7 @@ bool configure_keys(key_bindings& keys, FONT* game_font, BITMAP* back_buffer)
     for (int i = 0; i < key_binding_count; i++) {
         std::string refusal;
         for (;;) {
-            show_box(back_buffer, game_font, prompt_text(i, refusal));
+            show_box(back_buffer, game_font, prompt_text(i, keys.scancode[i], refusal));
             int k = watch.next_press();
             if (k == KEY_ESC) {
                 watch.release_all();
@@ -235,9 +237,10 @@ bool configure_keys(key_bindings& keys, FONT* game_font, BITMAP* back_buffer)
         }
     }
     keys = chosen;
-    std::string done = "|<Your keys are set.<~~|Press K at any time to set them up again.";
+    register_text_keys(keys);
+    std::string done = "|<Your keys are set.<~~|Press K at any time to change them.";
     if (!write_file_atomically(keys_file, keys_file_bytes(keys))) {
-        done += "~~They could not be kept in keys.cfg: they hold until the game ends.";
+        done += "~~|They could not be kept in keys.cfg:~|they hold until the game ends.";
     }
     show_box(back_buffer, game_font, done + "~~|Press a key to go on.");
     watch.next_press();

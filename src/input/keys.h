@@ -18,7 +18,7 @@ struct key_bindings {
 };
 
 // The keys the game has always had.
-extern const key_bindings default_keys;
+constexpr key_bindings default_keys = { { KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LCONTROL, KEY_ALT, KEY_SPACE } };
 
 // "keys.cfg": the seven scancodes in control order, little-endian signed
 // 32-bit values, no header.

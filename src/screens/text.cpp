@@ -199,9 +199,17 @@ static bool fresh_key_down(held_keys& h)
 }
 
 // The jump, fire and cartwheel keys close a box as their joystick buttons do
-// (the jump and fire keys are modifiers, which never reach the key buffer).
-static const int action_keys[] = { KEY_LCONTROL, KEY_ALT, KEY_SPACE };
-constexpr int action_key_count = sizeof action_keys / sizeof action_keys[0];
+// (the jump and fire keys may be modifiers, which never reach the key buffer).
+constexpr int action_key_count = 3;
+static int action_keys[action_key_count] = { default_keys.scancode[control_jump], default_keys.scancode[control_fire],
+                                             default_keys.scancode[control_cartwheel] };
+
+void register_text_keys(const key_bindings& keys)
+{
+    action_keys[0] = keys.scancode[control_jump];
+    action_keys[1] = keys.scancode[control_fire];
+    action_keys[2] = keys.scancode[control_cartwheel];
+}
 
 // The action keys that closed a box: let go before play goes on, so that the
 // press that closed it does not jump, fire or cartwheel as well.

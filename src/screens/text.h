@@ -14,6 +14,7 @@
 #include <string>
 
 #include "input/joystick.h"
+#include "input/keys.h"
 
 constexpr char markup_line_break = '~';
 constexpr char markup_bold = '<';
@@ -29,6 +30,10 @@ constexpr int text_box_darkening = 70;
 // The joystick bindings whose jump, fire or cartwheel also close a box.
 // Without a registration only a key closes one.
 void register_text_joystick(const joystick_binding map[joystick_binding_count]);
+
+// The player's jump, fire and cartwheel keys close a box as the joystick's
+// buttons do (Left Control, Left Alt and Space until registered).
+void register_text_keys(const key_bindings& keys);
 
 // Draws the box with its top-left corner at (x, y) on destination and shows
 // it. With animate the box opens, waits for a key (the jump, fire and

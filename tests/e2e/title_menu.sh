@@ -28,6 +28,10 @@ wait_until_still         # the second page, of the other keys
 screenshot "$WORK/how_to_play_more.png"
 [ "$(differ how_to_play how_to_play_more)" -gt 2000 ] || fail "no second how-to-play page appeared"
 press "$w" Control_L     # the jump key closes a box too
+wait_until_still         # the third page, of the game's own keys
+screenshot "$WORK/how_to_play_keys.png"
+[ "$(differ how_to_play_more how_to_play_keys)" -gt 2000 ] || fail "no third how-to-play page appeared"
+press "$w" Return
 wait_until_still
 screenshot "$WORK/menu_again.png"
 [ "$(differ title_menu menu_again)" -lt 2000 ] || fail "the menu did not come back after the box"
@@ -52,7 +56,7 @@ xdotool keydown Right; sleep 0.5; xdotool keyup Right
 screenshot "$WORK/resumed.png"
 [ "$(differ pause resumed)" -gt 20000 ] || fail "the game did not resume after P"
 f2_then_escape "$w"
-for shot in title_menu how_to_play how_to_play_more pause; do keep $shot; done
+for shot in title_menu how_to_play how_to_play_more how_to_play_keys pause; do keep $shot; done
 
 # Continue: level 3 (a copy of level 1 under the cave's sky), 4 lives, 1234 points.
 printf '\x03\0\0\0\x04\0\0\0\xd2\x04\0\0' > "$WORK/save3.dat"

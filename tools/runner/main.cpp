@@ -411,7 +411,7 @@ static void report_ending()
     log_sounds(host, g, o);
     std::atexit(report_ending);
     script_key(host, 200, KEY_ENTER, 100);   // New Game
-    if (!title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map)) usage_error("no title menu");
+    if (!title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map, g.keys)) usage_error("no title menu");
     start_first_level(g);
     the_run.playing = true;
     run_lives(g);
@@ -440,7 +440,7 @@ static void save_title_frame()
     title_host.close_at_ms = 100;
     install_headless_host(title_host);
     std::atexit(save_title_frame);
-    title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map);
+    title_menu(g.back_buffer, g.game_font, g.player, g.joystick_map, g.keys);
     usage_error("the title menu ended before the close button");
 }
 
