@@ -45,7 +45,7 @@ static void keys_file_bytes_read(const std::string& bytes)
     if (keys_file_bytes(keys) != bytes) std::abort();
     for (int i = 0; i < key_binding_count; i++) {
         if (refuse_key(keys.scancode[i], keys, i) != key_accepted) std::abort();
-        if (key_name(keys.scancode[i]).find_first_of("~<|\\>") != std::string::npos) std::abort();
+        if (scancode_name(keys.scancode[i]).find_first_of("~<|\\>") != std::string::npos) std::abort();
     }
 }
 

@@ -21,7 +21,7 @@ includes_of() {   # the project headers a file includes: file:line:folder/name.h
   grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$@" 2>/dev/null |
     sed -E 's/^([^:]*:[0-9]+):.*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1:\2/'
 }
-records="assets|effects|enemies|input/joystick\.h|level|panel|player"
+records="assets|effects|enemies|input/joystick\.h|input/key_bindings\.h|level|panel|player"
 
 while IFS=: read -r file line header; do
   case "$file" in

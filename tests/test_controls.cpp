@@ -469,6 +469,22 @@ TEST(Controls, TheKeyboardIsPolledBeforeItIsRead)
     EXPECT_NEAR(g->player.vx, 0.1, 1e-12);
 }
 
+TEST(Controls, ThePlayersOwnKeysDriveTheHeroAndTheKeysTheyReplacedDoNot)
+{
+    auto g = standing_hero();
+    g->keys = { { KEY_A, KEY_D, KEY_W, KEY_S, KEY_X, KEY_Z, KEY_C } };
+    read_with(*g, { KEY_RIGHT, KEY_LCONTROL, KEY_SPACE });
+    EXPECT_EQ(g->controls.right, 0);
+    EXPECT_EQ(g->player.vx, 0.0);
+    EXPECT_EQ(g->controls.jump_latch, 0) << "Left Control no longer jumps";
+    read_with(*g, { KEY_D, KEY_X });
+    EXPECT_EQ(g->controls.right, -1);
+    EXPECT_NEAR(g->player.vx, 0.1, 1e-12);
+    EXPECT_EQ(g->controls.jump_latch, -1) << "X jumps";
+    read_with(*g, { KEY_A });
+    EXPECT_EQ(g->controls.left, -1);
+}
+
 TEST(Controls, F2WritesTheScreenshot)
 {
     auto g = standing_hero();

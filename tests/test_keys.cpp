@@ -11,6 +11,7 @@
 #include "fixture.h"
 #include "hero_helpers.h"
 #include "input/keys.h"
+#include "app/main_loop.h"
 
 namespace {
 
@@ -146,14 +147,29 @@ TEST(Keys, KeysThatCannotBeKeptStillHoldForTheGame)
 TEST(Keys, EveryKeyHasAPlainNameTheTextBoxesDrawAsItIs)
 {
     for (int k = 1; k < KEY_MAX; k++) {
-        std::string name = key_name(k);
+        std::string name = scancode_name(k);
         SCOPED_TRACE(name);
         EXPECT_FALSE(name.empty());
         EXPECT_EQ(name.find_first_of("~<|\\>`"), std::string::npos) << "a markup character";
         EXPECT_EQ(name.rfind("KEY ", 0), std::string::npos) << "scancode " << k << " has no name of its own";
     }
-    EXPECT_EQ(key_name(KEY_LCONTROL), "CTRL");
-    EXPECT_EQ(key_name(KEY_SPACE), "SPACEBAR");
-    EXPECT_EQ(key_name(KEY_F7), "F7");
-    EXPECT_EQ(key_name(KEY_5_PAD), "KEYPAD 5");
+    EXPECT_EQ(scancode_name(KEY_LCONTROL), "CTRL");
+    EXPECT_EQ(scancode_name(KEY_SPACE), "SPACEBAR");
+    EXPECT_EQ(scancode_name(KEY_F7), "F7");
+    EXPECT_EQ(scancode_name(KEY_5_PAD), "KEYPAD 5");
+}
+
+TEST(Keys, KInPlayAsksAgainWithoutMakingUpTheTime)
+{
+    keys_run run;
+    run.g->keys = wasd;
+    run.host.credit_by_time = true;
+    speed_counter = 3;
+    script_key(run.host, 0, KEY_K, 50);
+    run.press({ KEY_Q, KEY_E, KEY_W, KEY_S, KEY_X, KEY_Z, KEY_C, KEY_ENTER });
+    read_controls(*run.g);
+    const key_bindings chosen = { { KEY_Q, KEY_E, KEY_W, KEY_S, KEY_X, KEY_Z, KEY_C } };
+    EXPECT_TRUE(same_keys(run.g->keys, chosen));
+    EXPECT_EQ(file_bytes(keys_file), keys_file_bytes(chosen));
+    EXPECT_EQ(speed_counter, 3);
 }

@@ -30,7 +30,7 @@ static void take(game& g, bool first)
         else replay->ran_out = true;
         return;
     }
-    g.input = read_input_devices(g.joystick_map);
+    g.input = read_input_devices(g.joystick_map, g.keys);
     if (listener) listener(g.input, first);
 }
 

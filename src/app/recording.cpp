@@ -55,7 +55,7 @@ struct key_name {
 static const key_name key_names[] = {
     { hold_left, "LEFT" },      { hold_right, "RIGHT" },   { hold_up, "UP" },        { hold_down, "DOWN" },
     { hold_jump, "LCONTROL" },  { hold_fire, "ALT" },      { hold_cartwheel, "SPACE" }, { hold_pause, "P" },
-    { hold_joystick_setup, "J" }, { hold_screenshot, "F2" }, { hold_quit, "ESC" },
+    { hold_joystick_setup, "J" }, { hold_screenshot, "F2" }, { hold_quit, "ESC" }, { hold_key_setup, "K" },
 };
 
 std::string held_keys_text(uint32_t held)

@@ -9,6 +9,7 @@
 #include "base/host.h"
 #include "base/requests.h"
 #include "base/view.h"
+#include "input/keys.h"
 #include "screens/doors.h"
 #include "save/snapshot.h"
 #include "screens/pause.h"
@@ -76,6 +77,13 @@ void run_global_keys(game& g)
         if (!replaying_input()) {
             keep_speed_counter kept;
             configure_joysticks(g.joystick_map, g.game_font, g.back_buffer, false);
+        }
+        take_input_again(g);
+    }
+    if (holds(g.input, hold_key_setup)) {
+        if (!replaying_input()) {
+            keep_speed_counter kept;
+            configure_keys(g.keys, g.game_font, g.back_buffer);
         }
         take_input_again(g);
     }

@@ -12,7 +12,7 @@
 #include "effects/effects.h"
 #include "enemies/enemy_table.h"
 #include "input/joystick.h"
-#include "input/keys.h"
+#include "input/key_bindings.h"
 #include "level/camera.h"
 #include "level/level.h"
 #include "panel/panel.h"

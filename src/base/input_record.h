@@ -9,16 +9,17 @@ enum : uint32_t {
     hold_right = 1u << 1,
     hold_up = 1u << 2,
     hold_down = 1u << 3,
-    hold_jump = 1u << 4,        // Left Control or the jump binding
-    hold_fire = 1u << 5,        // Alt or the fire binding
-    hold_cartwheel = 1u << 6,   // Space or the cartwheel binding
+    hold_jump = 1u << 4,        // the jump key (Left Control) or the jump binding
+    hold_fire = 1u << 5,        // the fire key (Alt) or the fire binding
+    hold_cartwheel = 1u << 6,   // the cartwheel key (Space) or the cartwheel binding
     hold_pause = 1u << 7,       // P
     hold_joystick_setup = 1u << 8,   // J
     hold_screenshot = 1u << 9,  // F2
     hold_quit = 1u << 10,       // Esc
+    hold_key_setup = 1u << 11,  // K
 };
 // Every bit a record may have set.
-constexpr uint32_t hold_all = (1u << 11) - 1;
+constexpr uint32_t hold_all = (1u << 12) - 1;
 
 struct input_record {
     uint32_t held;

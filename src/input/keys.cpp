@@ -88,7 +88,7 @@ key_refusal refuse_key(int scancode, const key_bindings& bindings, int control)
     return key_accepted;
 }
 
-std::string key_name(int scancode)
+std::string scancode_name(int scancode)
 {
     char name[32];
     if (scancode >= KEY_A && scancode <= KEY_Z) std::snprintf(name, sizeof name, "%c", 'A' + scancode - KEY_A);
@@ -149,7 +149,7 @@ static void show_box(BITMAP* back_buffer, FONT* game_font, const std::string& te
 static std::string refusal_line(key_refusal why, int scancode, const key_bindings& keys)
 {
     std::string name = "|<";
-    (name += key_name(scancode)) += '<';
+    (name += scancode_name(scancode)) += '<';
     switch (why) {
     case key_kept:
         return name + " " + kept(scancode)->does + ": choose another key.";
@@ -170,7 +170,7 @@ static std::string prompt_text(int control, int now, const std::string& refusal)
     std::string text = "|<Your keys<~~|Press a key to ";
     text += control_prompts[control];
     text += ".~|(now ";
-    text += key_name(now);
+    text += scancode_name(now);
     text += ")";
     if (!refusal.empty()) (text += "~~") += refusal;
     return text + "~~|ESC keeps the keys as they were.";

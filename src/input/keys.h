@@ -9,16 +9,7 @@
 #include <string>
 
 #include "input/joystick.h"
-
-// One scancode per control, in the joystick's control order (control_left
-// .. control_cartwheel).
-constexpr int key_binding_count = joystick_binding_count;
-struct key_bindings {
-    int32_t scancode[key_binding_count];
-};
-
-// The keys the game has always had.
-constexpr key_bindings default_keys = { { KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LCONTROL, KEY_ALT, KEY_SPACE } };
+#include "input/key_bindings.h"
 
 // "keys.cfg": the seven scancodes in control order, little-endian signed
 // 32-bit values, no header.
@@ -39,7 +30,7 @@ key_refusal refuse_key(int scancode, const key_bindings& bindings, int control);
 
 // The name the game writes for a key: "LEFT ARROW", "CTRL", "SPACEBAR", "F4",
 // "Q" (words, never the text boxes' markup characters).
-std::string key_name(int scancode);
+std::string scancode_name(int scancode);
 
 // The control's action as the How to Play box says it ("Move left", "Jump").
 const char* control_action(int control);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "input/joystick.h"
-#include "input/keys.h"
+#include "input/key_bindings.h"
 
 constexpr char markup_line_break = '~';
 constexpr char markup_bold = '<';

@@ -16,7 +16,7 @@
 static std::string key_of(const key_bindings& keys, int control)
 {
     std::string s = "<";
-    (s += key_name(keys.scancode[control])) += '<';
+    (s += scancode_name(keys.scancode[control])) += '<';
     return s;
 }
 

@@ -69,4 +69,4 @@ kill -0 "$GAME_PID" 2>/dev/null || fail "Esc in the set-up ended the game"
 [ "$(keys_file)" = 0100000004000000170000001300000018000000"1a000000"03000000 ] || fail "Esc changed keys.cfg"
 hold a 2                   # still A: the hero walks back
 f2_then_escape "$w"
-echo "ok: K sets the keys up on the menu and in play, refusals, keys.cfg, play on the keys chosen, Esc keeps them"
+echo "ok: K sets the keys up on the menu and in play, refusals, keys.cfg, play on the keys chosen (D changed $walked pixels, the right arrow $arrow), Esc keeps them"
