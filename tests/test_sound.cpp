@@ -307,8 +307,8 @@ TEST(Sound, TheTitleMenuPlaysItsThemeAndMenuSounds)
     script_key(host, 700, KEY_DOWN, 60);
     script_key(host, 1000, KEY_ENTER, 60);
     // The box waits: M (which must not close it), then Return, and Return
-    // again on its second page; back in the menu M again, up to New Game
-    // and Return.
+    // again on its second and third pages; back in the menu M again, up to
+    // New Game and Return.
     int64_t waiting_since = -1;
     int page = 1;
     host.on_idle = [&waiting_since, &page](headless_host& h) {
@@ -321,6 +321,9 @@ TEST(Sound, TheTitleMenuPlaysItsThemeAndMenuSounds)
         } else if (page == 2 && h.now_ms > waiting_since + 700) {
             press_key_now(h, KEY_ENTER, 60);
             page = 3;
+        } else if (page == 3 && h.now_ms > waiting_since + 1100) {
+            press_key_now(h, KEY_ENTER, 60);
+            page = 4;
             script_key(h, h.now_ms + 400, KEY_M, 60);
             script_key(h, h.now_ms + 700, KEY_UP, 60);
             script_key(h, h.now_ms + 1000, KEY_ENTER, 60);
