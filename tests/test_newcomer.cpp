@@ -19,7 +19,7 @@ namespace {
 // The levels held to the measures below.
 const int measured_levels[] = { 1, 2, 3, 4, 5 };
 // The levels whose talk blocks are held clear of running jumps.
-const int jump_checked_levels[] = { 1, 2 };
+const int jump_checked_levels[] = { 1, 2, 3 };
 
 // Rec. 601 luma of a pixel as the box darkens it.
 double darkened_luma(int c)
@@ -193,7 +193,7 @@ int32_t ground_below(const game& g, int32_t col, int32_t row)
 
 TEST(Newcomer, NoTalkBlockHangsOverARunningJump)
 {
-    // A player jumps where something is in the way: a step up, a drop of
+    // A player jumps where something is in the way: a step up, a gap of
     // more than a row, a creature, a crate. Running right at full speed he
     // takes off one to three cells before it, and his head is at a talk
     // block's height from one to five cells after the take-off: a block that
@@ -223,7 +223,11 @@ TEST(Newcomer, NoTalkBlockHangsOverARunningJump)
                 if (c < 0 || c >= m.width) continue;
                 int32_t here = ground_below(*g, c, row + 1);
                 bool deadly = here >= m.height || g->tile_table.attribute[m.rows[here][c]] == attr_hazard;
-                bool in_the_way = deadly || (c <= col + after && (here < floor || here > floor + 1));
+                // Coming from the left he jumps up from lower ground; on
+                // the right he jumps up a step or over a gap. Higher ground
+                // on the left he only walks down from.
+                bool step = c < col ? here > floor + 1 : here < floor || here > floor + 1;
+                bool in_the_way = deadly || (c <= col + after && step);
                 for (int32_t rr = row + 1; c <= col + after && rr < floor && rr < m.height; rr++) {
                     int32_t cell = m.rows[rr][c];
                     if (cell >= r.crate && cell <= r.crate + 12) in_the_way = true;

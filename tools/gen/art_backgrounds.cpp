@@ -407,6 +407,11 @@ static void paint_theme(BITMAP* b, int k)
         static const int air[] = {navy, blue_dark, blue_dark, slate};
         static const int deep[] = {blue_dark, blue_dark, navy, navy};
         sky(b, air, 4, 400);
+        // Dusky clouds low in the sky, so that a wide stretch of it seen
+        // from the lake's caves never reads as a flat sheet of water.
+        for (int i = 0; i < 7; i++)
+            cloud(b, i * 150 - 40 + (int)(hash_noise(i, 44, 27) * 60), 170 + (i % 3) * 55 + (int)(hash_noise(i, 45, 27) * 30),
+                  120 + (int)(hash_noise(i, 46, 27) * 80), slate, slate_dark, navy);
         cloud(b, 90, 90, 170, white, grey_light, grey), cloud(b, 620, 50, 210, white, grey_light, grey);
         ridge(b, grey, grey_light, hills, 380, 70, 240, 21);
         ridge(b, teal_dark, green_dark, treeline, 410, 24, 110, 22);

@@ -34,7 +34,8 @@ const tones armour_red = {pal::pink, pal::red, pal::red_dark, pal::plum_dark};
 const tones gun_steel = {pal::grey_light, pal::grey, pal::slate, pal::slate_dark};
 const tones storm = {pal::magenta_soft, pal::plum_dark, pal::plum_dark, pal::ink};
 const tones ghost_white = {pal::white, pal::white, pal::grey_light, pal::grey};
-const tones jelly_teal = {pal::green_light, pal::green_dark, pal::teal_dark, pal::teal_dark};
+// Light enough to stand out in the dark water it swims in.
+const tones jelly_teal = {pal::green_light, pal::green, pal::green_dark, pal::teal_dark};
 const tones lime = {pal::yellow, pal::green_light, pal::green, pal::green_dark};
 const tones bone = {pal::white, pal::sand, pal::tan, pal::brown_light};
 const tones far_bone = {pal::sand, pal::tan, pal::brown_light, pal::brown};
@@ -446,7 +447,7 @@ void paint_jellyfish(BITMAP* b, int f)
     for (int y = top + 2; y < bottom - 2; y++)
         for (int x = 16 - rx[f] + 2; x < 16; x++) {
             double nx = (x - 16.0 + rx[f] * 0.35) / (rx[f] * 0.55), ny = (y - top - ry[f] * 0.4) / (ry[f] * 0.35);
-            if (nx * nx + ny * ny < 1.0 && ((x + y) & 1)) putpixel(b, x, y, pcol(pal::green));
+            if (nx * nx + ny * ny < 1.0 && ((x + y) & 1)) putpixel(b, x, y, pcol(pal::green_light));
         }
     hline(b, 16 - rx[f] + 2, bottom - 1, 16 + rx[f] - 2, pcol(pal::teal_dark));
     dot(b, 16 - rx[f] / 2, top + 3, pal::white);
