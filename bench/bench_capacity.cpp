@@ -42,6 +42,11 @@ static bool link_capacity_level()
 // bodies of defeated enemies falling upside down, splashes, points for a
 // stomp), and now and then a bomb's explosion, spinning and swelling.
 constexpr int explosion_every = 50;
+// An explosion turns 2 a tick from 0 over its 30 to 32 ticks and is
+// largest (half again its picture's size) at 30: the fixture's explosions
+// are caught near their largest, 30, 32, 34, ...
+constexpr int explosion_largest_angle = 30;
+constexpr int explosion_turn_per_tick = 2;
 
 static void spawn_capacity_effect(game& g, int k)
 {
@@ -64,7 +69,9 @@ static void spawn_capacity_effect(game& g, int k)
     }
     int e = spawn_effect(s, g.effects, g.sprite_bank);
     if (e >= 0) {
-        g.effects[e].angle = k * 37 % 256;
+        g.effects[e].angle = k % explosion_every == 0
+                                 ? explosion_largest_angle + explosion_turn_per_tick * (k / explosion_every % 4)
+                                 : k * 37 % 256;
         g.effects[e].spin = k % 11 - 5;
     }
 }

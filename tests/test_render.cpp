@@ -10,6 +10,7 @@
 #include "bitmap_compare.h"
 #include "fixture.h"
 #include "assets/backdrop.h"
+#include "assets/masked.h"
 #include "level/camera.h"
 #include "level/level.h"
 #include "render/copy.h"
@@ -571,6 +572,19 @@ void fill_with_noise(BITMAP* b)
             putpixel(b, x, y, makecol_depth(bitmap_color_depth(b), (x * 7) & 255, (y * 13) & 255, (x * y) & 255));
 }
 
+// Noise with holes of the mask colour, alone and in runs; ragged, its rows
+// also start later and later and one has no pixel to draw.
+BITMAP* holed_picture(int depth, int w, int h, bool ragged)
+{
+    BITMAP* b = create_bitmap_ex(depth, w, h);
+    fill_with_noise(b);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if ((x * 5 + y * 3) % 7 < 2 || (x > 20 && x < 30) || (ragged && (x < y % 9 || y == 12)))
+                putpixel(b, x, y, bitmap_mask_color(b));
+    return b;
+}
+
 // The picture at another depth (the mask colour stays the mask colour).
 BITMAP* at_depth(BITMAP* b, int depth)
 {
@@ -625,6 +639,130 @@ TEST(Render, KeptTurnsPutTheSamePixelsAsTurningThePicture)
         destroy_bitmap(expected);
     }
     forget_turned_pictures();
+}
+
+// A bomb's explosion turns 2 a tick and swells to half again its size and
+// shrinks (draw_explosion's scale), and a turn may also shrink or mirror a
+// picture: every scaled turn kept puts the same pixels as
+// rotate_scaled_sprite, inside the frame and cut at its edges, at 32 and
+// 16 bits a pixel.
+TEST(Render, KeptScaledTurnsPutTheSamePixelsAsTurningThePicture)
+{
+    auto g = fresh_game();
+    const role_slots& r = g->tile_table.roles;
+    BITMAP* explosion = g->sprite_bank.sprites[r.bomb_explosion];
+    std::vector<std::pair<double, double>> turns;   // angle, scale
+    for (int angle = 0; angle <= 66; angle += 2)
+        turns.push_back({ angle, angle < 30 ? angle * 3 / 60.0 : 3 - angle * 3 / 60.0 });
+    for (double scale : { 0.25, -1.0, 2.0 }) turns.push_back({ 77.5, scale });
+    const int spots[][2] = { { 60, 40 }, { 61, 43 }, { -30, 10 }, { 100, -35 }, { 140, 90 }, { 5, 100 } };
+    for (int depth : { 32, 16 }) {
+        forget_turned_pictures();
+        BITMAP* p = depth == 32 ? explosion : at_depth(explosion, depth);
+        BITMAP* noise = create_bitmap_ex(depth, 160, 120);
+        BITMAP* drawn = create_bitmap_ex(depth, 160, 120);
+        BITMAP* expected = create_bitmap_ex(depth, 160, 120);
+        fill_with_noise(noise);
+        // Twice over: the first draw of each turn keeps it, the second is drawn from what was kept.
+        for (int pass = 0; pass < 2; pass++)
+            for (auto [angle, scale] : turns)
+                for (const auto& s : spots) {
+                    blit(noise, drawn, 0, 0, 0, 0, 160, 120);
+                    blit(noise, expected, 0, 0, 0, 0, 160, 120);
+                    draw_turned_scaled(drawn, p, s[0], s[1], ftofix(angle), ftofix(scale));
+                    rotate_scaled_sprite(expected, p, s[0], s[1], ftofix(angle), ftofix(scale));
+                    ASSERT_TRUE(same_bytes(drawn, expected)) << depth << " bpp, angle " << angle << ", scale " << scale
+                                                             << " at " << s[0] << "," << s[1] << ": "
+                                                             << first_difference(drawn, expected);
+                }
+        EXPECT_EQ(turned_picture_count(), (int)turns.size()) << "one kept turn for each angle and scale";
+        if (p != explosion) destroy_bitmap(p);
+        for (BITMAP* b : { noise, drawn, expected }) destroy_bitmap(b);
+    }
+    forget_turned_pictures();
+}
+
+// A picture drawn with its mask row by row puts the same pixels as
+// draw_sprite, draw_sprite_h_flip and draw_sprite_v_flip: every width from
+// 1 to 48 (the vectors' tails and overlaps), rows with holes, runs and no
+// pixel at all, drawn from the bitmap's rows or from its own copy of them,
+// inside the frame, cut at every edge and by a clipping rectangle, with
+// thirty-two and with sixteen bytes at a time, at 32 and 16 bits a pixel.
+TEST(Render, MaskedPicturesDrawAsDrawSpriteAndItsFlips)
+{
+    for (int depth : { 32, 16 }) {
+        BITMAP* source = holed_picture(depth, 48, 37, true);
+        BITMAP* under = create_bitmap_ex(depth, 100, 80);
+        BITMAP* drawn = create_bitmap_ex(depth, 100, 80);
+        BITMAP* expected = create_bitmap_ex(depth, 100, 80);
+        fill_with_noise(under);
+        const int spots[][2] = { { 10, 10 }, { -7, 60 }, { 80, -9 }, { 90, 70 }, { 33, 17 } };
+        for (bool wide : { true, false }) {
+            use_wide_vectors(wide);
+            for (int w = 1; w <= 48; w++) {
+                BITMAP* part = create_sub_bitmap(source, 0, 0, w, 37);
+                for (bool keep : { false, true }) {
+                    masked_picture* m = make_masked_picture(part, keep);
+                    ASSERT_NE(m, nullptr);
+                    for (sprite_flip flip : { flip_none, flip_horizontal, flip_vertical })
+                        for (int k = 0; k < 6; k++) {
+                            const int* s = spots[k % 5];
+                            blit(under, drawn, 0, 0, 0, 0, 100, 80);
+                            blit(under, expected, 0, 0, 0, 0, 100, 80);
+                            // The last: a clipping rectangle inside the frame.
+                            for (BITMAP* b : { drawn, expected })
+                                if (k == 5) set_clip_rect(b, 20, 15, 41, 39);
+                                else set_clip_rect(b, 0, 0, 99, 79);
+                            draw_masked_picture(drawn, *m, s[0], s[1], flip);
+                            if (flip == flip_horizontal) draw_sprite_h_flip(expected, part, s[0], s[1]);
+                            else if (flip == flip_vertical) draw_sprite_v_flip(expected, part, s[0], s[1]);
+                            else draw_sprite(expected, part, s[0], s[1]);
+                            ASSERT_TRUE(same_bytes(drawn, expected))
+                                << depth << " bpp, width " << w << ", flip " << flip << ", own pixels " << keep
+                                << ", wide " << wide << " at " << s[0] << "," << s[1] << ": "
+                                << first_difference(drawn, expected);
+                        }
+                    free_masked_picture(m);
+                }
+                destroy_bitmap(part);
+            }
+        }
+        use_wide_vectors(true);
+        for (BITMAP* b : { source, under, drawn, expected }) destroy_bitmap(b);
+    }
+}
+
+// Every picture the game keeps as a bitmap draws through the bank as
+// draw_sprite and its flips draw it, over a busy frame and cut at its edges.
+TEST(Render, BankPicturesDrawAsDrawSpriteDrawsThem)
+{
+    auto g = fresh_game();
+    const sprite_bank_record& bank = g->sprite_bank;
+    BITMAP* under = create_bitmap(640, 480);
+    BITMAP* drawn = create_bitmap(640, 480);
+    BITMAP* expected = create_bitmap(640, 480);
+    fill_with_noise(under);
+    const int spots[][2] = { { 100, 37 }, { -5, -7 }, { 620, 470 }, { -31, 200 }, { 300, 470 } };
+    int kept = 0;
+    for (int i = 0; i < sprite_slots; i++) {
+        if (!bank.sprites[i]) continue;
+        EXPECT_NE(bank.masked[i], nullptr) << "sprite " << i;
+        kept++;
+        for (sprite_flip flip : { flip_none, flip_horizontal, flip_vertical }) {
+            blit(under, drawn, 0, 0, 0, 0, 640, 480);
+            blit(under, expected, 0, 0, 0, 0, 640, 480);
+            for (const auto& s : spots) {
+                draw_bank_sprite(drawn, bank, i, s[0], s[1], flip);
+                if (flip == flip_horizontal) draw_sprite_h_flip(expected, bank.sprites[i], s[0], s[1]);
+                else if (flip == flip_vertical) draw_sprite_v_flip(expected, bank.sprites[i], s[0], s[1]);
+                else draw_sprite(expected, bank.sprites[i], s[0], s[1]);
+            }
+            ASSERT_TRUE(same_bytes(drawn, expected)) << "sprite " << i << ", flip " << flip << ": "
+                                                     << first_difference(drawn, expected);
+        }
+    }
+    EXPECT_GT(kept, 50);
+    for (BITMAP* b : { under, drawn, expected }) destroy_bitmap(b);
 }
 
 // A picture freed and another made at its address is turned anew, not drawn
@@ -682,7 +820,7 @@ void compose_by_the_rules(game& g, BITMAP* out)
             }
     };
     pass(false);
-    draw_enemies(out, g.sprite_bank.sprites, cam, g.enemies, g.enemy_kinds);
+    draw_enemies(out, g.sprite_bank, cam, g.enemies, g.enemy_kinds);
     draw_player(out, g.sprite_bank, g.player, cam, t, false);
     pass(true);
     draw_effects(out, g.sprite_bank, g.player, cam, t, g.effects);
@@ -754,24 +892,23 @@ TEST(Render, AFrameHasThePixelsOfOneComposedByTheRules)
 
 // Copying rectangles between memory bitmaps puts the same pixels as blit
 // and masked_blit, for every short width (the wide copies' tails), cut at
-// every edge, at 32 and 16 bits a pixel.
+// every edge, the masked copy with thirty-two and with sixteen bytes at a
+// time, at 32 and 16 bits a pixel.
 TEST(Render, RectanglesCopyAsBlitAndMaskedBlitCopyThem)
 {
     for (int depth : { 32, 16 }) {
-        BITMAP* source = create_bitmap_ex(depth, 48, 40);
+        BITMAP* source = holed_picture(depth, 48, 40, false);
         BITMAP* under = create_bitmap_ex(depth, 100, 80);
         BITMAP* drawn = create_bitmap_ex(depth, 100, 80);
         BITMAP* expected = create_bitmap_ex(depth, 100, 80);
-        fill_with_noise(source);
         fill_with_noise(under);
-        // Holes of the mask colour, alone and in runs.
-        for (int y = 0; y < 40; y++)
-            for (int x = 0; x < 48; x++)
-                if ((x * 5 + y * 3) % 7 < 2 || (x > 20 && x < 30)) putpixel(source, x, y, bitmap_mask_color(source));
         const int spots[][4] = { { 0, 0, 10, 10 }, { 5, 3, -7, 60 }, { 0, 0, 80, -9 }, { -4, -2, 90, 70 }, { 2, 1, 33, 17 } };
-        for (bool masked : { false, true })
+        // Copied, then copied with the mask thirty-two and sixteen bytes at a time.
+        for (int way = 0; way < 3; way++)
             for (int w = 1; w <= 48; w++)
                 for (const auto& s : spots) {
+                    bool masked = way > 0;
+                    use_wide_vectors(way != 2);
                     blit(under, drawn, 0, 0, 0, 0, 100, 80);
                     blit(under, expected, 0, 0, 0, 0, 100, 80);
                     if (masked) {
@@ -781,10 +918,11 @@ TEST(Render, RectanglesCopyAsBlitAndMaskedBlitCopyThem)
                         copy_rect(source, drawn, s[0], s[1], s[2], s[3], w, 37);
                         blit(source, expected, s[0], s[1], s[2], s[3], w, 37);
                     }
-                    ASSERT_TRUE(same_bytes(drawn, expected)) << depth << " bpp, masked " << masked << ", width " << w
+                    ASSERT_TRUE(same_bytes(drawn, expected)) << depth << " bpp, way " << way << ", width " << w
                                                              << " at " << s[2] << "," << s[3] << ": "
                                                              << first_difference(drawn, expected);
                 }
+        use_wide_vectors(true);
         for (BITMAP* b : { source, under, drawn, expected }) destroy_bitmap(b);
     }
 }

@@ -65,6 +65,7 @@ void init_game(int width, int height, int driver, game& g)
     for (int i = 0; i < sprite_slots; i++) {
         g.sprite_bank.sprites[i] = nullptr;
         g.sprite_bank.rle[i] = nullptr;
+        g.sprite_bank.masked[i] = nullptr;
     }
     srand((unsigned)time(nullptr));
 }

@@ -218,6 +218,7 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
         bank.opaque[n] = nullptr;
         bank.dense[n] = nullptr;
         bank.blank[n] = 0;
+        bank.masked[n] = nullptr;
         char fixed[sprite_list_line_max + 16];
         std::snprintf(fixed, sizeof fixed, "Images\\%.*s", (int)name.size(), name.data());
         fix_filename_slashes(fixed);
@@ -244,6 +245,7 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
             // Drawn only from its RLE form: the bitmap is not kept beside it.
             if (release && bank.rle[n] && !bank.opaque[n] && !bank.dense[n]) release(b);
         }
+        if (bank.sprites[n]) bank.masked[n] = make_masked_picture(bank.sprites[n], false);
         assign_role(name, n, t);
     }
     p.front_sprite = (uint8_t)(t.roles.player_front & 0xff);

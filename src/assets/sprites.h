@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/backdrop.h"
+#include "assets/masked.h"
 #include "assets/tiles.h"
 #include "enemies/enemy_table.h"
 #include "player/player.h"
@@ -30,6 +31,10 @@ struct sprite_bank_record {
     // their mask puts the same pixels as their RLE form, faster (else null).
     BITMAP* dense[sprite_slots];
     int8_t blank[sprite_slots];          // -1: a map cell picture with no pixel to draw
+    // Every picture kept as a bitmap, with each row's run from its first to
+    // its last pixel to draw found once: drawn with its mask this way, it
+    // puts the same pixels as draw_sprite and its flipped forms (else null).
+    masked_picture* masked[sprite_slots];
 };
 
 // How many of the picture's pixels are its mask colour; -1 when it is not a

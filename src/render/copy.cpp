@@ -1,5 +1,7 @@
 #include "render/copy.h"
 
+#include "assets/masked.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -59,28 +61,6 @@ void copy_rect(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int
         std::memcpy(dest->line[dy + r] + dx * bpp, source->line[sy + r] + sx * bpp, (size_t)w * bpp);
 }
 
-// One row: a pixel of the mask colour leaves the destination's, every other
-// is copied. Sixteen bytes at a time, each lane taking the destination's
-// pixel where the source's is the mask colour (the same bytes as copying
-// pixel by pixel: the destination's pixels are written back unchanged).
-template <typename pixel> static void masked_row(pixel* d, const pixel* s, int w, pixel mask)
-{
-    typedef pixel lanes __attribute__((vector_size(16)));
-    constexpr int n = 16 / sizeof(pixel);
-    lanes m = lanes{} + mask;
-    int x = 0;
-    for (; x + n <= w; x += n) {
-        lanes a, b;
-        std::memcpy(&a, s + x, 16);
-        std::memcpy(&b, d + x, 16);
-        lanes keep = (lanes)(a == m);
-        lanes out = (b & keep) | (a & ~keep);
-        std::memcpy(d + x, &out, 16);
-    }
-    for (; x < w; x++)
-        if (s[x] != mask) d[x] = s[x];
-}
-
 void copy_rect_masked(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int w, int h)
 {
     int depth = bitmap_color_depth(dest);
@@ -88,14 +68,7 @@ void copy_rect_masked(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int 
         masked_blit(source, dest, sx, sy, dx, dy, w, h);
         return;
     }
-    if (!clip_copy(source, dest, sx, sy, dx, dy, w, h)) return;
-    int mask = bitmap_mask_color(source);
-    for (int r = 0; r < h; r++) {
-        if (depth == 32)
-            masked_row((uint32_t*)dest->line[dy + r] + dx, (const uint32_t*)source->line[sy + r] + sx, w, (uint32_t)mask);
-        else
-            masked_row((uint16_t*)dest->line[dy + r] + dx, (const uint16_t*)source->line[sy + r] + sx, w, (uint16_t)mask);
-    }
+    if (clip_copy(source, dest, sx, sy, dx, dy, w, h)) draw_masked_rect(source, dest, sx, sy, dx, dy, w, h);
 }
 
 void copy_span(BITMAP* source, BITMAP* dest, int sx, int sy, int x1, int x2, int y)

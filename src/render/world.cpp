@@ -8,6 +8,7 @@
 #include "enemies/placement.h"
 #include "panel/panel.h"
 #include "render/copy.h"
+#include "assets/masked.h"
 #include "render/turns.h"
 #include "base/game.h"
 #include "base/view.h"
@@ -272,7 +273,7 @@ void render_world(game& g)
     collect_window(g, window);
     draw_background(g, window);
     draw_cell_pass(g, window, false);
-    draw_enemies(g.back_buffer, g.sprite_bank.sprites, g.camera, g.enemies, g.enemy_kinds);
+    draw_enemies(g.back_buffer, g.sprite_bank, g.camera, g.enemies, g.enemy_kinds);
     draw_player(g.back_buffer, g.sprite_bank, g.player, g.camera, g.tile_table, false);
     draw_cell_pass(g, window, true);
     draw_effects(g.back_buffer, g.sprite_bank, g.player, g.camera, g.tile_table, g.effects);
@@ -280,7 +281,18 @@ void render_world(game& g)
     draw_panel_content(g.back_buffer, g.status_panel, g.panel_content);
 }
 
-void draw_enemies(BITMAP* back_buffer, BITMAP* const sprites[], const camera_record& cam,
+void draw_bank_sprite(BITMAP* bb, const sprite_bank_record& bank, int index, int x, int y, sprite_flip flip)
+{
+    BITMAP* b = bank.sprites[index];
+    if (!b) return;
+    const masked_picture* m = bank.masked[index];
+    if (m && m->source == b && can_draw_masked(*m, bb)) return draw_masked_picture(bb, *m, x, y, flip);
+    if (flip == flip_horizontal) draw_sprite_h_flip(bb, b, x, y);
+    else if (flip == flip_vertical) draw_sprite_v_flip(bb, b, x, y);
+    else draw_sprite(bb, b, x, y);
+}
+
+void draw_enemies(BITMAP* back_buffer, const sprite_bank_record& bank, const camera_record& cam,
                   const enemy_record enemies[enemy_slot_count], const enemy_kind_record kinds[enemy_kind_count])
 {
     for (int i = 0; i < enemy_slot_count; i++) {
@@ -288,10 +300,8 @@ void draw_enemies(BITMAP* back_buffer, BITMAP* const sprites[], const camera_rec
         if (e.active != -1) continue;
         int x = screen_x(e.col, e.x_off, cam) - 4, y = screen_y(e.row, e.y_off, cam) - 2;
         int index = kinds[e.kind].first_sprite + e.frame;
-        BITMAP* b = index >= 0 && index < sprite_slots ? sprites[index] : nullptr;
-        if (!b) continue;
-        if (e.facing == facing_right) draw_sprite_h_flip(back_buffer, b, x, y);
-        else draw_sprite(back_buffer, b, x, y);
+        if (index < 0 || index >= sprite_slots) continue;
+        draw_bank_sprite(back_buffer, bank, index, x, y, e.facing == facing_right ? flip_horizontal : flip_none);
     }
 }
 
@@ -334,9 +344,8 @@ static void draw_held_weapon(BITMAP* bb, const sprite_bank_record& bank, const p
                              const tile_table_record& t, int x, int y)
 {
     if (p.weapon == weapon_gun) {
-        BITMAP* gun = bank.sprites[t.roles.gun];
-        if (p.facing == facing_left) draw_sprite_h_flip(bb, gun, x - 17, y + 4);
-        else draw_sprite(bb, gun, x + 16, y + 4);
+        if (p.facing == facing_left) draw_bank_sprite(bb, bank, t.roles.gun, x - 17, y + 4, flip_horizontal);
+        else draw_bank_sprite(bb, bank, t.roles.gun, x + 16, y + 4, flip_none);
     } else if (p.weapon == weapon_spear) {
         BITMAP* spear = held_spear_picture(bank.sprites[t.roles.spear]);
         if (p.facing == facing_left) draw_turned(bb, spear, x - 10, y - 1, 68, true);
@@ -378,14 +387,14 @@ void draw_player(BITMAP* bb, const sprite_bank_record& bank, const player_record
     int frame = p.frame >= -1 && p.frame <= 14 ? p.frame : 0;
     int i = r.player_front + frame;
     if (bank.sprite_kind[i] == 255) draw_rle_sprite(bb, bank.rle[i], x, y);
-    else draw_sprite(bb, bank.sprites[i], x, y);
+    else draw_bank_sprite(bb, bank, i, x, y, flip_none);
 }
 
 static void draw_explosion(BITMAP* bb, BITMAP* b, const effect_record& e, int x, int y)
 {
     double s = e.angle < 30 ? e.angle * 3 / 60 : 3 - e.angle * 3 / 60;
     int xs = (int)std::trunc(x - (s - 1) * b->w / 2), ys = (int)std::trunc(y - (s - 1) * b->h / 2);
-    rotate_scaled_sprite(bb, b, xs, ys, ftofix(e.angle), ftofix(s));
+    draw_turned_scaled(bb, b, xs, ys, ftofix(e.angle), ftofix(s));
 }
 
 static void draw_plain_effect(BITMAP* bb, const sprite_bank_record& bank, const effect_record& e, int x, int y)
@@ -395,9 +404,9 @@ static void draw_plain_effect(BITMAP* bb, const sprite_bank_record& bank, const 
     if (bank.sprite_kind[e.sprite] == 255) {
         if (bank.rle[framed]) draw_rle_sprite(bb, bank.rle[framed], x, y);
     } else if (e.param == -10) {
-        if (bank.sprites[framed]) draw_sprite_v_flip(bb, bank.sprites[framed], x, y);
-    } else if (bank.sprites[e.sprite]) {
-        draw_sprite(bb, bank.sprites[e.sprite], x, y);
+        draw_bank_sprite(bb, bank, framed, x, y, flip_vertical);
+    } else {
+        draw_bank_sprite(bb, bank, e.sprite, x, y, flip_none);
     }
 }
 
@@ -411,12 +420,11 @@ static void draw_effect(BITMAP* bb, const sprite_bank_record& bank, const player
     else if (e.sprite == r.bomb || e.sprite == r.plank) draw_turned(bb, b, x, y, (int)std::trunc(e.angle), false);
     else if (e.sprite == r.bomb_explosion) draw_explosion(bb, b, e, x, y);
     else if (e.sprite == r.blast) {
-        BITMAP* f = bank.sprites[e.sprite + (e.frame == 1 ? 1 : 0)];
-        if (e.param == 2) draw_sprite(bb, f, x, y);
-        else draw_sprite_h_flip(bb, f, x, y);
+        int f = e.sprite + (e.frame == 1 ? 1 : 0);
+        draw_bank_sprite(bb, bank, f, x, y, e.param == 2 ? flip_none : flip_horizontal);
     } else if (e.sprite == r.spear_horizontal) {
-        if (e.param == 1) draw_sprite(bb, b, x - 10, y);
-        else draw_sprite_h_flip(bb, b, x + 6, y);
+        if (e.param == 1) draw_bank_sprite(bb, bank, e.sprite, x - 10, y, flip_none);
+        else draw_bank_sprite(bb, bank, e.sprite, x + 6, y, flip_horizontal);
     } else {
         draw_plain_effect(bb, bank, e, x, y);
     }

@@ -24,12 +24,15 @@ void update_drawn_window(game& g);
 
 // Draws the frame from the game state alone (no state changes).
 void render_world(game& g);
-void draw_enemies(BITMAP* back_buffer, BITMAP* const sprites[], const camera_record& cam,
+void draw_enemies(BITMAP* back_buffer, const sprite_bank_record& bank, const camera_record& cam,
                   const enemy_record enemies[enemy_slot_count], const enemy_kind_record kinds[enemy_kind_count]);
 void draw_player(BITMAP* back_buffer, const sprite_bank_record& bank, const player_record& p, const camera_record& cam,
                  const tile_table_record& t, bool overlay);
 void draw_effects(BITMAP* back_buffer, const sprite_bank_record& bank, const player_record& p,
                   const camera_record& cam, const tile_table_record& t, const effect_record effects[effect_slot_count]);
+// A picture of the bank (one kept as a bitmap) at (x, y) with its mask,
+// as draw_sprite, draw_sprite_h_flip or draw_sprite_v_flip draws it.
+void draw_bank_sprite(BITMAP* back_buffer, const sprite_bank_record& bank, int index, int x, int y, sprite_flip flip);
 // A map cell's picture: copied when it has no transparent pixel, copied
 // with its mask when it has few, skipped when it has nothing but, otherwise
 // drawn as its RLE form.

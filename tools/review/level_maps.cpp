@@ -55,7 +55,7 @@ static void draw_enemies_at_start(game& g, BITMAP* canvas, const camera_record& 
             if (attribute_of(g.tile_table, cell) < attr_enemy_start) continue;
             for (enemy_record& e : g.enemies) e.active = 0;
             place_enemy(c, r, cell, g);
-            draw_enemies(canvas, g.sprite_bank.sprites, origin, g.enemies, g.enemy_kinds);
+            draw_enemies(canvas, g.sprite_bank, origin, g.enemies, g.enemy_kinds);
         }
     for (enemy_record& e : g.enemies) e.active = 0;
 }
