@@ -19,7 +19,7 @@ namespace {
 // The levels held to the measures below.
 const int measured_levels[] = { 1, 2, 3, 4, 5 };
 // The levels whose talk blocks are held clear of running jumps.
-const int jump_checked_levels[] = { 1, 2, 3 };
+const int jump_checked_levels[] = { 1, 2, 3, 4 };
 
 // Rec. 601 luma of a pixel as the box darkens it.
 double darkened_luma(int c)
@@ -177,14 +177,15 @@ TEST(Newcomer, NoCreatureOfTheFirstWorldsBitesNextToADeadlyPit)
 namespace {
 
 // The first row at or below `row` in column col on which the hero could stand
-// (a solid cell or a one-way platform), or the map's height when none.
+// (a solid cell, a one-way platform, a spring or a cannon), or the map's
+// height when none.
 int32_t ground_below(const game& g, int32_t col, int32_t row)
 {
     const level_map_record& m = g.level_map;
     if (col < 0 || col >= m.width) return -1;
     for (int32_t r = row; r < m.height; r++) {
         int a = g.tile_table.attribute[m.rows[r][col]];
-        if (a == 1 || a == 11 || a == 12 || a == 13 || a == 16 || a == 9) return r;
+        if (a == 1 || a == 11 || a == 12 || a == 13 || a == 16 || a == 9 || a == 7) return r;
     }
     return m.height;
 }
@@ -237,5 +238,26 @@ TEST(Newcomer, NoTalkBlockHangsOverARunningJump)
                                          << ", where a player jumps";
             }
         }
+    }
+}
+
+TEST(Newcomer, NothingToTakeOrReadLiesUnderTheStatusPanel)
+{
+    // With the camera at the top of a map the panel's 95 rows cover the top
+    // three rows of cells, where the score and the bars hide what lies there.
+    auto g = fresh_game();
+    const role_slots& r = g->tile_table.roles;
+    const int covered_rows = (95 + 31) / 32;
+    for (int n : measured_levels) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        load_level(n, *g);
+        const level_map_record& m = g->level_map;
+        for (int32_t row = 0; row < std::min(covered_rows, m.height); row++)
+            for (int32_t col = 0; col < m.width; col++) {
+                int32_t cell = m.rows[row][col];
+                bool wanted = g->tile_table.attribute[cell] == attr_item || cell == r.talkblock ||
+                              (cell >= r.crate && cell <= r.crate + 12);
+                EXPECT_FALSE(wanted) << "cell (" << col << "," << row << ") holds " << cell;
+            }
     }
 }

@@ -437,7 +437,9 @@ static void paint_theme(BITMAP* b, int k)
         sky(b, s, 4, 440);
         stars(b, 250, 0, 360, grey_light, 31);
         aurora(b, 32);
-        ridge(b, slate, grey, peaks, 410, 260, 240, 33, 230);
+        // Snow only on the highest tips: wider caps lay white behind the talk
+        // boxes of the summit.
+        ridge(b, slate, grey, peaks, 410, 260, 240, 33, 190);
         ridge(b, slate_dark, slate, peaks, 490, 170, 150, 34, 380);
         ridge(b, navy, slate_dark, hills, 580, 70, 110, 35, 530);
         break;

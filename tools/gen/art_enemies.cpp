@@ -22,7 +22,8 @@ struct tones {
 const tones wing_purple = {pal::magenta_soft, pal::purple, pal::purple, pal::plum_dark};
 const tones far_wing = {pal::purple, pal::plum_dark, pal::plum_dark, pal::ink};
 const tones fish_blue = {pal::cyan, pal::blue, pal::blue_dark, pal::navy};
-const tones slime_green = {pal::green_light, pal::green, pal::green_dark, pal::teal_dark};
+// A light, glossy green: a darker one read as a dark blob on the ice.
+const tones slime_green = {pal::white, pal::green_light, pal::green, pal::green_dark};
 const tones beetle_brown = {pal::tan, pal::brown_light, pal::brown, pal::plum_dark};
 const tones beetle_head = {pal::brown_light, pal::brown, pal::plum_dark, pal::ink};
 const tones frog_orange = {pal::gold, pal::orange, pal::rust, pal::brown};

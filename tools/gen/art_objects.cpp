@@ -680,11 +680,17 @@ static BITMAP* electricity(int frame, int right)
     return b;
 }
 
+// An icicle hurts, hanging or fallen: like a spike's, the third of it
+// nearest its point is lit orange with a gold glint at the tip.
 static void icicle_shape(BITMAP* b, int cx, int top, int len, int w)
 {
     for (int y = 0; y < len; y++) {
         int half = w * (len - y) / len;
-        for (int x = -half; x <= half; x++) put(b, cx + x, top + y, x < 0 ? white : x == 0 ? grey_light : cyan);
+        bool point = y >= len - len / 3;
+        for (int x = -half; x <= half; x++) {
+            int ice = x < 0 ? white : x == 0 ? grey_light : cyan;
+            put(b, cx + x, top + y, !point ? ice : y >= len - 2 ? gold : x < 0 ? gold : orange);
+        }
     }
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 enum texture { tex_dirt, tex_stone, tex_bricks, tex_plates, tex_ice, tex_candy, tex_roots, tex_basalt, tex_silt, tex_strata };
-enum surface { top_grass, top_crust, top_sand, top_ice, top_tread, top_caps, top_cloud, top_leaves };
+enum surface { top_grass, top_crust, top_sand, top_ice, top_tread, top_caps, top_cloud, top_leaves, top_snow };
 // Patterns of the passable wall behind: each differs from its theme's ground.
 enum wall_pattern { wall_bricks, wall_stones, wall_planks_down, wall_planks_across, wall_snow_blocks,
                     wall_sheets, wall_ashlar, wall_bamboo, wall_lattice };
@@ -246,6 +246,11 @@ static int surface_tone(const theme_look& t, int x, int y, int depth)
         if (y == 2) return ((x / 2) % 5 == 0) ? cyan : white;
         if (((x - 2 * y) % 16 + 16) % 16 < 3 && y < depth - 1) return white;
         return tone(r, 1.0 + (double)y / depth * 2.2, x, y);
+    case top_snow:
+        // Matte and grainy, no streaks: it grips where the ice slides.
+        if (y == 1) return white;
+        if (hash_noise(x, y, t.seed + 13) > 0.86) return r[2];
+        return tone(r, 0.3 + (double)y / depth * 1.6 + tile_noise(x, y, 4, t.seed + 14) * 0.8, x, y);
     case top_tread:
         if (y == 1) return r[0];
         if (y == depth - 1) return r[3];
@@ -599,10 +604,30 @@ static const struct { const char* suffix; int sides; } tile_kinds[] = {
     {"block", side_top | side_left | side_right | side_bottom},
 };
 
+// Snow on the ice peak's rock: the ice's body under a matte top the hero
+// does not slide on.
+static theme_look snow_look()
+{
+    theme_look t = themes[3];
+    t.name = "snow";
+    const int top[4] = {white, grey_light, grey, slate};
+    for (int i = 0; i < 4; i++) t.top[i] = top[i];
+    t.top_rim = slate;
+    t.top_kind = top_snow;
+    return t;
+}
+
 BITMAP* paint_terrain(const std::string& name)
 {
     if (name == "empty space.bmp") return new_canvas(32, 32);
     if (name == "rock diamond square.bmp") return rock_diamond();
+    if (begins(name, "snow ")) {
+        theme_look t = snow_look();
+        for (const char* k : {"top", "top left", "top right"})
+            for (const auto& kind : tile_kinds)
+                if (std::string(k) == kind.suffix && name == std::string("snow ") + k + ".bmp")
+                    return terrain_tile(t, kind.sides);
+    }
     for (int i = 0; i < 10; i++) {
         const theme_look& t = themes[i];
         std::string stem = std::string(t.name) + " ";
