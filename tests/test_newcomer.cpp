@@ -19,7 +19,7 @@ namespace {
 // The levels held to the measures below.
 const int measured_levels[] = { 1, 2, 3, 4, 5 };
 // The levels whose talk blocks are held clear of running jumps.
-const int jump_checked_levels[] = { 1, 2, 3, 4 };
+const int jump_checked_levels[] = { 1, 2, 3, 4, 5 };
 
 // Rec. 601 luma of a pixel as the box darkens it.
 double darkened_luma(int c)
@@ -119,15 +119,21 @@ bool solid_for_enemies(int attribute)
            attribute == 16;
 }
 
+// Spikes kill at once and lava nearly (an electric fence burns slowly).
+bool kills_at_once(const role_slots& r, int32_t cell)
+{
+    return cell == r.spikes_up || cell == r.lava_1 || cell == r.lava_2 || cell == r.lava_3;
+}
+
 // A fall from (col, row) down is deadly: nothing to land on down to the
-// bottom of the map, or spikes, lava or a fence at the bottom.
+// bottom of the map, or spikes or lava at the bottom.
 bool deadly_drop(const game& g, int32_t col, int32_t row)
 {
     const level_map_record& m = g.level_map;
     for (int32_t r = row; r < m.height; r++) {
         int a = g.tile_table.attribute[m.rows[r][col]];
         if (a == 10) return false;   // water to fall into
-        if (solid_for_enemies(a)) return a == 9;
+        if (solid_for_enemies(a)) return kills_at_once(g.tile_table.roles, m.rows[r][col]);
     }
     return true;
 }
@@ -201,8 +207,8 @@ TEST(Newcomer, NoTalkBlockHangsOverARunningJump)
     // close before something to jump opens its box in the middle of the
     // jump, again at every try. And a block bumped on purpose on the run
     // leaves the hero landing about three cells on, the box just closed: a
-    // pit without a bottom, or with spikes, lava or a fence at it, keeps
-    // twice that far away.
+    // pit without a bottom, or with spikes or lava at it, keeps twice that
+    // far away.
     auto g = fresh_game();
     const role_slots& r = g->tile_table.roles;
     const int before = 4, after = 2;   // the columns kept clear, from the block
@@ -223,7 +229,7 @@ TEST(Newcomer, NoTalkBlockHangsOverARunningJump)
             for (int32_t c = col - before; c <= col + pit_after; c++) {
                 if (c < 0 || c >= m.width) continue;
                 int32_t here = ground_below(*g, c, row + 1);
-                bool deadly = here >= m.height || g->tile_table.attribute[m.rows[here][c]] == attr_hazard;
+                bool deadly = here >= m.height || kills_at_once(r, m.rows[here][c]);
                 // Coming from the left he jumps up from lower ground; on
                 // the right he jumps up a step or over a gap. Higher ground
                 // on the left he only walks down from.
