@@ -11,11 +11,11 @@
 #include "base/view.h"
 
 const char* const ending_paragraph =
-    "    As our hero drinks the final vial, the floating meadows, the humming caves and the thundering clouds "
-    "begin to fade like chalk in the rain. The poison that sent Sir wandering through ten strange worlds loosens "
-    "its grip at last, and the fever breaks.~~Sir opens his eyes in his own little bed, his helmet hanging on the "
-    "bedpost and the sunlight warm on his blanket. The dream is over, yet he smiles: somewhere, one purple bat is "
-    "still waiting for its ride.";
+    "    As our hero drinks the final vial, the glittering caves, the frozen peak and the thundering clouds "
+    "begin to fade like chalk in the rain. The poison that sent Sir wandering through ten strange worlds "
+    "loosens its grip at last, and the fever breaks.~~Sir opens his eyes in his own little bed, his helmet "
+    "hanging on the bedpost and the sunlight warm on his blanket. The dream is over, yet he smiles: "
+    "somewhere, an orange frog is still leaping up at thin air.";
 const char* const ending_goodnight = "Goodnight, and sweet dreams...";
 
 constexpr int the_end_shown_ms = 1000;
