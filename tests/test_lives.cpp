@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "level/camera.h"
 #include "level/level.h"
+#include "panel/panel.h"
 #include "player/cell_step.h"
 #include "save/snapshot.h"
 #include "screens/death.h"
@@ -156,6 +157,61 @@ TEST(Lives, EveryLifeStartsAtTheLastCheckpointWithWhatWasTakenBeforeItGone)
     EXPECT_EQ(fruit_cell[1], g.tile_table.roles.empty_space) << "the banana taken before the checkpoint stays taken";
     EXPECT_EQ(flag_waving, (std::vector<bool>{ false, true, true }))
         << "no flag at the level's start; the touched flag waves where it stood, and again when a life starts there";
+}
+
+// The second row of the panel (the weapon's icon and ammunition) holds
+// nothing but the transparent colour.
+static bool second_row_empty(game& g)
+{
+    const role_slots& r = g.tile_table.roles;
+    int top = g.camera.panel_top + g.sprite_bank.rle[r.lifebar_icon]->h;
+    int bottom = top + g.sprite_bank.rle[r.o2_icon]->h + 8;
+    int right = g.camera.panel_left + g.camera.panel_gap + 32 + g.player.max_oxygen + 5;
+    const int magenta = makecol(255, 0, 255);
+    for (int y = top; y <= bottom; y++)
+        for (int x = 0; x <= right; x++)
+            if (getpixel(g.status_panel, x, y) != magenta) return false;
+    return true;
+}
+
+// A gun carried to a checkpoint is lost with the life: the panel showed it
+// still (drawn by the checkpoint's restore), and a newcomer fought on
+// thinking he held it.
+TEST(Lives, ALifeThatStartsAtACheckpointShowsNoWeaponOnThePanel)
+{
+    lives_run run(1, 2);
+    game& g = *run.g;
+    player_record& p = run.hero();
+    start_first_level(g);
+    int32_t cp_col, cp_row;
+    ASSERT_TRUE(find_cell(g, g.tile_table.roles.checkpoint, cp_col, cp_row));
+    std::vector<int> weapon_at_start;
+    std::vector<bool> row_empty_at_start;
+    bool row_drawn_with_gun = false;
+    life_clock clock;
+    run.on_tick([&](headless_host&) {
+        if (clock.ticks++ == 0) {
+            weapon_at_start.push_back(p.weapon);
+            row_empty_at_start.push_back(second_row_empty(g));
+            if (weapon_at_start.size() == 1) {
+                p.weapon = weapon_gun;
+                p.ammo = 20;
+                p.max_ammo = 50;
+                redraw_panel(g, panel_weapon_icon | panel_ammo_bar);
+                row_drawn_with_gun = !second_row_empty(g);
+                collect_cell(cp_col, cp_row, g);   // the checkpoint keeps the gun
+            }
+        } else if (clock.ticks == 20) {
+            p.health = 0;
+            clock.ticks = 0;
+        }
+    });
+    run_lives(g);
+    ASSERT_TRUE(row_drawn_with_gun) << "the gun and its ammunition show while he holds it";
+    ASSERT_EQ(weapon_at_start.size(), 2u);
+    EXPECT_EQ(weapon_at_start[1], weapon_none);
+    EXPECT_EQ(row_empty_at_start, (std::vector<bool>{ true, true }))
+        << "neither life starts with a weapon on the panel, the one after the checkpoint included";
 }
 
 TEST(Lives, TheDeathSequenceAnimatesWipesAndTakesALife)

@@ -8,6 +8,7 @@
 #include "app/recording.h"
 #include "assets/datafile_check.h"
 #include "level/level.h"
+#include "panel/panel.h"
 #include "render/world.h"
 #include "save/snapshot.h"
 #include "screens/death.h"
@@ -164,6 +165,9 @@ void begin_life(game& g, const std::string* checkpoint, const std::string* map_i
     p.shown_health = 0;
     p.health = p.max_health;
     p.weapon = weapon_none;
+    // The checkpoint drew the weapon it kept on the panel, but the weapon is
+    // lost with the life: the panel must not show a gun the hero has not got.
+    redraw_panel(g, panel_second_row);
     draw_world(g);
 }
 
