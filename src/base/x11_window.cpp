@@ -76,7 +76,8 @@ std::string why_no_display()
                "\" named by DISPLAY.\nIt needs a running X11 or XWayland session.";
     }
     XCloseDisplay(d);
-    return std::string("Ten Vials could not start Allegro on the X display \"") + name + "\".";
+    std::string why = allegro_error[0] ? std::string(": ") + allegro_error : "";
+    return std::string("Ten Vials could not start Allegro on the X display \"") + name + "\"" + why + ".";
 }
 
 // ---- the window keys ----

@@ -8,10 +8,13 @@ cp "$WORK/font.dat" "$WORK/font.good"
 start_x
 
 # Answers whatever the game shows (an xmessage box, or the alert in its own
-# window that waits for keys) until it ends; sets code.
+# window that waits for keys) until it ends, for up to a minute of the
+# clock (a count of rounds ran out sooner on a loaded machine, whose every
+# xdotool call is slow); sets code.
 answer_until_exit() {
   code=timeout
-  for _ in $(seq 100); do
+  local until=$((SECONDS + 60))
+  while [ $SECONDS -lt $until ]; do
     game_ended && return 0
     box=$(xdotool search --name '^xmessage$' 2>/dev/null | head -1)
     if [ -n "$box" ]; then
@@ -21,6 +24,19 @@ answer_until_exit() {
       [ -n "$w" ] && press "$w" space
     fi
     sleep 0.2
+  done
+}
+
+# On a heavily loaded machine a game started on this X server now and then
+# fails to bring Allegro up at all ("could not start Allegro on the X
+# display"), before it reads any data file: such a start checks nothing
+# about the damaged file, and is made again (three tries).
+start_and_answer() {
+  for try in 1 2 3; do
+    start_game
+    answer_until_exit
+    grep -q "could not start Allegro" "$WORK/stderr.log" || return 0
+    echo "note: $1: the game could not start Allegro (try $try of 3)" >&2
   done
 }
 
@@ -41,8 +57,7 @@ while read -r file how n; do
     printf "$(printf '\\%03o' $(( $(od -An -tu1 -j "$n" -N1 "$WORK/$file") ^ 255 )))" |
       dd of="$WORK/$file" bs=1 seek="$n" conv=notrunc status=none
   fi
-  start_game
-  answer_until_exit
+  start_and_answer "$file $how $n"
   [ "$code" = 1 ] || fail "$file $how $n: exit code $code, expected 1; stderr: $(cat "$WORK/stderr.log")"
   grep -q "$file" "$WORK/stderr.log" || fail "$file $how $n: stderr does not name the file: $(cat "$WORK/stderr.log")"
   cp "$WORK/${file%.dat}.good" "$WORK/$file"
