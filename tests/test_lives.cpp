@@ -284,6 +284,36 @@ TEST(Lives, ATickRunsOncePerUnitOfCreditAndSlowFramesCatchUp)
     EXPECT_NEAR(run.g->tick_count, 210, 2);
 }
 
+// Play draws a frame after each round of ticks and none without a tick (it
+// would be the last one again), and rests until the next tick between
+// rounds: a round that had to catch up (a slow moment, four ticks' credit at
+// once) is one frame.
+TEST(Lives, AFrameFollowsEachRoundOfTicksAndTheLoopRestsUntilTheNextTick)
+{
+    lives_run run;
+    player_record& p = run.hero();
+    load_level(1, *run.g);
+    p.health = p.max_health;
+    int ticks = 0, slow = 0, frames_before = 0, frames_without_tick = 0;
+    run.on_tick([&](headless_host& h) {
+        ticks++;
+        frames_without_tick += h.frames_presented - frames_before > 1;
+        frames_before = h.frames_presented;
+        if (ticks % 50 == 0) {
+            host_rest(40);
+            slow++;
+        }
+        if (h.now_ms >= 2000) p.health = 0;
+    });
+    run_frames(*run.g);
+    EXPECT_NEAR(ticks, 210, 2);
+    EXPECT_EQ(frames_without_tick, 0);
+    EXPECT_GE(slow, 4);
+    EXPECT_LT(run.host.frames_presented, ticks - 3 * slow) << "each slow moment's ticks ran in one round";
+    EXPECT_GT(run.host.frames_presented, ticks - 5 * slow);
+    EXPECT_EQ(run.host.rests, run.host.frames_presented + slow + 1) << "one rest a round, the first before any credit";
+}
+
 // Plays level 9 and level 10 by touching the vial at once; level 11 must never
 // be loaded and run_lives must not come back after level 10, and the program
 // must not end before level 10 is done.

@@ -24,19 +24,30 @@
 
 namespace {
 
-// The host the sequence runs on, with its rest counted: the signal comes at
+// The host the sequence runs on, with its rests counted: the signal comes at
 // the rest numbered signal_at_rest.
 host_ops inner_host;
 int rests_until_signal = 0;
 int signal_to_send = 0;
 int signal_after = 0;   // sent at the next rest, when not 0
 
-void rest_then_maybe_signal(int ms)
+void count_rest()
 {
     rests_until_signal -= 1;
     if (rests_until_signal == 0) raise(signal_to_send);
     if (rests_until_signal == -1 && signal_after != 0) raise(signal_after);
+}
+
+void rest_then_maybe_signal(int ms)
+{
+    count_rest();
     inner_host.rest(ms);
+}
+
+void rest_until_tick_then_maybe_signal()
+{
+    count_rest();
+    inner_host.rest_until_tick();
 }
 
 }  // namespace
@@ -101,6 +112,7 @@ TEST(SignalsDeathTest, EverySequenceEndsAtOnceWith128PlusTheSignal)
                         inner_host = current_host();
                         host_ops counted = inner_host;
                         counted.rest = rest_then_maybe_signal;
+                        counted.rest_until_tick = rest_until_tick_then_maybe_signal;
                         set_host(counted);
                         rests_until_signal = at_rest;
                         signal_to_send = d.signal;

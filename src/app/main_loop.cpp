@@ -14,6 +14,7 @@
 #include "screens/death.h"
 #include "screens/ending.h"
 #include "base/alerts.h"
+#include "base/background.h"
 #include "base/display_lost.h"
 #include "base/game.h"
 #include "base/view.h"
@@ -36,6 +37,7 @@ void init_game(int width, int height, int driver, game& g)
     mallopt(M_MMAP_THRESHOLD, own_mapping_bytes);
     game_defaults(g, width, height);
     name_window_class();
+    use_own_background_thread();
     if (allegro_init() != 0) startup_failure(why_no_display());
     // The game reads keys, never typed text: the X input method the keyboard
     // opens would otherwise read and keep the locale's whole table of
@@ -111,7 +113,11 @@ void run_frames(game& g)
     player_record& p = g.player;
     int theme = world_theme(p.level);
     while (p.health > 0) {
+        // A frame is drawn after each round of ticks, and only then: a frame
+        // after no tick would be the last one again.
+        bool ticked = false;
         while (speed_counter > 0 && p.health > 0) {
+            ticked = true;
             bool lived = run_tick(g);
             note_tick_done(g);
             play_raised_cues(g);
@@ -126,10 +132,12 @@ void run_frames(game& g)
         }
         if (host_close_requested()) exit(0);
         if (p.level_done == -1) break;
-        draw_world(g);
-        note_frame_drawn();
-        present_frame(g.back_buffer, host_screen());
-        host_rest(5);
+        if (ticked) {
+            draw_world(g);
+            note_frame_drawn();
+            present_frame(g.back_buffer, host_screen());
+        }
+        host_rest_until_tick();
     }
 }
 

@@ -77,6 +77,17 @@ static void headless_rest(int ms)
     advance(ms);
 }
 
+// On to the moment the timer's next tick is due (ticks fall at whole
+// milliseconds of 1000 / 105); a tick per rest of 5 ms without the clock's
+// credit.
+static void headless_rest_until_tick()
+{
+    headless_host& h = *installed;
+    if (!h.credit_by_time) return advance(5);
+    int64_t next = h.now_ms * 105 / 1000 + 1;
+    advance((int)((next * 1000 + 104) / 105 - h.now_ms));
+}
+
 static void headless_poll_keyboard()
 {
     count_call();
@@ -150,6 +161,7 @@ static void headless_set_muted(bool muted)
 
 static const host_ops headless_ops = {
     headless_screen_bitmap,   headless_present,          headless_show,        headless_rest,
+    headless_rest_until_tick,
     headless_poll_keyboard,   headless_poll_joystick,    headless_keypressed,  headless_readkey,
     headless_clear_keybuf,    headless_close_requested,  headless_install_joystick, headless_play_effect,
     headless_play_music,      headless_pause_music,      headless_set_muted,

@@ -1,6 +1,10 @@
 #include "base/host.h"
 
+#include <semaphore.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 #include "base/display_lost.h"
 #include "base/view.h"
@@ -24,21 +28,40 @@ void watch_close_button()
 static void (*tick_timer)() = nullptr;
 static int tick_timer_holds = 0;
 constexpr int ticks_per_second = 105;
+constexpr int tick_ms = (1000 + ticks_per_second - 1) / ticks_per_second;
+
+// Posted by the timer after every tick it adds: what a rest until the next
+// tick waits on.
+static sem_t tick_added;
+static bool tick_added_made = false;
+
+static void timer_ticked()
+{
+    tick_timer();
+    sem_post(&tick_added);
+}
+END_OF_FUNCTION(timer_ticked)
 
 void start_tick_timer(void (*tick)())
 {
+    if (!tick_added_made) {
+        sem_init(&tick_added, 0, 0);
+        tick_added_made = true;
+        LOCK_FUNCTION(timer_ticked);
+        LOCK_VARIABLE(tick_timer);
+    }
     tick_timer = tick;
-    if (tick_timer_holds == 0) install_int_ex(tick, BPS_TO_TIMER(ticks_per_second));
+    if (tick_timer_holds == 0) install_int_ex(timer_ticked, BPS_TO_TIMER(ticks_per_second));
 }
 
 void hold_tick_timer()
 {
-    if (tick_timer_holds++ == 0 && tick_timer) remove_int(tick_timer);
+    if (tick_timer_holds++ == 0 && tick_timer) remove_int(timer_ticked);
 }
 
 void release_tick_timer()
 {
-    if (--tick_timer_holds == 0 && tick_timer) install_int_ex(tick_timer, BPS_TO_TIMER(ticks_per_second));
+    if (--tick_timer_holds == 0 && tick_timer) install_int_ex(timer_ticked, BPS_TO_TIMER(ticks_per_second));
 }
 
 static allegro_sound_ops allegro_sound = {};
@@ -128,6 +151,29 @@ static void allegro_rest(int ms)
     } while (ms > 0);
 }
 
+// The window keys and the music stream are seen to first, as at any rest.
+// Posts left from ticks already spent are taken first, so the wait is for a
+// tick still to come; a tick posted after that is kept for the wait.
+static void allegro_rest_until_tick()
+{
+    apply_window_keys();
+    if (allegro_sound.feed) allegro_sound.feed();
+    if (!tick_timer || tick_timer_holds > 0) {
+        rest((unsigned)tick_ms);
+        return;
+    }
+    while (sem_trywait(&tick_added) == 0) {}
+    if (speed_counter > 0) return;
+    timespec until;
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    // A tick is due within tick_ms; a wait that outlasts two is given up (the
+    // loop asks again, and the music is fed meanwhile).
+    until.tv_nsec += 2L * tick_ms * 1000000L;
+    until.tv_sec += until.tv_nsec / 1000000000L;
+    until.tv_nsec %= 1000000000L;
+    while (sem_clockwait(&tick_added, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {}
+}
+
 static void allegro_play_effect(int effect)
 {
     if (allegro_sound.play_effect) allegro_sound.play_effect(effect);
@@ -161,6 +207,7 @@ static void allegro_install_joystick()
 
 static const host_ops allegro_ops = {
     allegro_screen_bitmap,   allegro_present,        allegro_show,         allegro_rest,
+    allegro_rest_until_tick,
     allegro_poll_keyboard,   allegro_poll_joystick,  allegro_keypressed,   allegro_readkey,
     allegro_clear_keybuf,    allegro_close_requested, allegro_install_joystick, allegro_play_effect,
     allegro_play_music,      allegro_pause_music,    allegro_set_muted,
@@ -187,6 +234,7 @@ BITMAP* host_screen() { return active.screen_bitmap(); }
 void host_present(BITMAP* source) { active.present(source); }
 void host_show() { active.show(); }
 void host_rest(int ms) { active.rest(ms); }
+void host_rest_until_tick() { active.rest_until_tick(); }
 static bool muted = false;
 static bool mute_key_down = false;
 static void (*mute_toggled)(bool) = nullptr;

@@ -19,6 +19,7 @@ struct host_ops {
     void (*present)(BITMAP* source);  // copies a finished picture to the screen
     void (*show)();                   // shows what was drawn straight onto the screen
     void (*rest)(int ms);             // waits; the timer keeps adding credit
+    void (*rest_until_tick)();        // waits until the timer has added credit
     void (*poll_keyboard)();          // brings key[] and the key buffer up to date
     void (*poll_joystick)();
     int (*keypressed)();              // non-zero while a key waits in the buffer
@@ -46,6 +47,12 @@ void host_present(BITMAP* source);
 // enlarged window; at 640 x 480 and on the headless host it is already seen.
 void host_show();
 void host_rest(int ms);
+// Waits until the tick timer has added credit (speed_counter above 0): the
+// timer wakes the wait as it adds it, so play neither spins nor rests past a
+// tick. Without a timer running (not started, or held) it rests as long as
+// a tick lasts. The headless host moves its clock on to the next tick (with
+// credit_by_time), or rests 5 ms (credit_per_rest: a tick per rest).
+void host_rest_until_tick();
 void host_poll_keyboard();
 void host_poll_joystick();
 bool host_keypressed();
