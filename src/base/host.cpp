@@ -84,7 +84,7 @@ static void allegro_show()
 
 static void allegro_present(BITMAP* source)
 {
-    blit(source, screen, 0, 0, 0, 0, view_w(), view_h());
+    if (!copy_to_shared_picture(source)) blit(source, screen, 0, 0, 0, 0, view_w(), view_h());
     allegro_show();
 }
 

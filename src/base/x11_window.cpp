@@ -5,7 +5,11 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xrender.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -426,6 +430,56 @@ void set_window_icons(BITMAP* const icons[], int count)
                     (const unsigned char*)data.data(), (int)data.size());
     XFlush(d);
     XUNLOCK();
+}
+
+// The screen's rows are the shared picture's, one after another.
+static bool screen_is_shared_picture()
+{
+    const XImage* image = _xwin.ximage;
+    if (!_xwin.display || !_xwin.use_shm || !_xwin.matching_formats || !image || !screen) return false;
+    if (screen->w < requested_w || screen->h < requested_h || image->width < requested_w ||
+        image->height < requested_h)
+        return false;
+    for (int y = 0; y < requested_h; y++)
+        if (screen->line[y] != (unsigned char*)image->data + (long)y * image->bytes_per_line) return false;
+    return true;
+}
+
+// One row: 16-byte loads, stores that bypass the cache (the destination
+// 16-byte aligned), the tail bytes copied as they are.
+static void stream_row(unsigned char* d, const unsigned char* s, int bytes)
+{
+    int i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        __m128i a = _mm_loadu_si128((const __m128i*)(s + i));
+        __m128i b = _mm_loadu_si128((const __m128i*)(s + i + 16));
+        __m128i c = _mm_loadu_si128((const __m128i*)(s + i + 32));
+        __m128i e = _mm_loadu_si128((const __m128i*)(s + i + 48));
+        _mm_stream_si128((__m128i*)(d + i), a);
+        _mm_stream_si128((__m128i*)(d + i + 16), b);
+        _mm_stream_si128((__m128i*)(d + i + 32), c);
+        _mm_stream_si128((__m128i*)(d + i + 48), e);
+    }
+    if (i < bytes) std::memcpy(d + i, s + i, (size_t)(bytes - i));
+}
+
+bool copy_to_shared_picture(BITMAP* source)
+{
+    static int shared = -1;
+    if (shared == -1 && screen) shared = screen_is_shared_picture() ? 1 : 0;
+    if (shared != 1 || !is_memory_bitmap(source) || bitmap_color_depth(source) != bitmap_color_depth(screen) ||
+        source->w < requested_w || source->h < requested_h)
+        return false;
+    const int bytes = requested_w * BYTES_PER_PIXEL(bitmap_color_depth(screen));
+    bool aligned = true;
+    for (int y = 0; y < requested_h; y++) aligned = aligned && ((uintptr_t)screen->line[y] & 15) == 0;
+    if (!aligned) return false;
+    for (int y = 0; y < requested_h; y++) stream_row(screen->line[y], source->line[y], bytes);
+    _mm_sfence();
+    XLOCK();
+    XShmPutImage(_xwin.display, _xwin.window, _xwin.gc, _xwin.ximage, 0, 0, 0, 0, requested_w, requested_h, False);
+    XUNLOCK();
+    return true;
 }
 
 void show_window_picture()

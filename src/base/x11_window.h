@@ -40,6 +40,15 @@ void set_window_icons(BITMAP* const icons[], int count);
 // does nothing. Called after every picture put onto the screen.
 void show_window_picture();
 
+// Copies a finished 640 x 480 picture (a memory bitmap of the screen's
+// depth) into Allegro's shared picture and sends it to Allegro's window at
+// once, when Allegro's screen is that shared picture itself (XShm, the
+// server's pixel format): the rows are stored past the cache, since the X
+// server reads them and the game never does, and the window gets one request
+// instead of one a row. False, having done nothing, when the screen is not
+// such a picture (no XShm, another pixel format): Allegro's blit is the way.
+bool copy_to_shared_picture(BITMAP* source);
+
 // Acts on F10 (the next factor; from fullscreen, back to the window) and
 // F11 (fullscreen on and off) pressed since the last call, and follows the
 // window's size when the desktop changed it. Called at every rest.
