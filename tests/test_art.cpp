@@ -190,7 +190,7 @@ TEST(Art, EveryListedPictureIsInTheListsAtItsLineAndInTheDatafile)
     }
 }
 
-TEST(Art, EveryMapPictureHasAnRleFormForEachFrame)
+TEST(Art, EveryMapPictureHasACellPictureForEachFrame)
 {
     // Enemy frames and the effects drawn turned or flipped keep only their
     // bitmaps; they never stand in a map (an enemy's first frame is its start
@@ -209,7 +209,8 @@ TEST(Art, EveryMapPictureHasAnRleFormForEachFrame)
         ASSERT_GE(t.anim_frames[i], 1) << names[i];
         for (int f = 0; f < t.anim_frames[i]; f++) {
             ASSERT_LT(i + f, names.size()) << names[i] << " runs past the end of the list";
-            EXPECT_NE(g->sprite_bank.rle[i + f], nullptr) << names[i] << " frame " << f << " has no RLE form";
+            EXPECT_TRUE(g->sprite_bank.rle[i + f] || cell_bitmap(g->sprite_bank, (int)(i + f)))
+                << names[i] << " frame " << f << " has neither an RLE form nor a kept bitmap";
         }
     }
 }

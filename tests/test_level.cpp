@@ -514,9 +514,10 @@ TEST(Level, CellChecksBlameTheFileAtFault)
 {
     auto g = fresh_game();
     set_map(*g, { "..k", "..." }, { { 'k', "key.bmp" } });
-    // A picture drawn from its RLE form whose next sprite index has none.
+    // A cell picture whose next sprite index has none.
+    auto drawn = [&](int32_t i) { return g->sprite_bank.rle[i] || cell_bitmap(g->sprite_bank, i); };
     int32_t edge = 0;
-    while (edge + 1 < sprite_slots && !(g->sprite_bank.rle[edge] && !g->sprite_bank.rle[edge + 1])) edge++;
+    while (edge + 1 < sprite_slots && !(drawn(edge) && !drawn(edge + 1))) edge++;
     struct pictures { int32_t key, plank, edge; };
     const pictures p = { g->tile_table.roles.key, g->tile_table.roles.plank, edge };
     struct fault {

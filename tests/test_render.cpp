@@ -19,6 +19,15 @@
 
 namespace {
 
+// A cell's picture as Allegro draws it: its RLE form, or draw_sprite of its
+// kept bitmap when it keeps no RLE form (the reference the game's own cell
+// drawing is checked against).
+void draw_cell_as_allegro(BITMAP* b, const sprite_bank_record& bank, int i, int x, int y)
+{
+    if (bank.rle[i]) draw_rle_sprite(b, bank.rle[i], x, y);
+    else if (BITMAP* kept = cell_bitmap(bank, i)) draw_sprite(b, kept, x, y);
+}
+
 // A small level with a background, ready to draw.
 std::unique_ptr<game> drawable(const std::vector<std::string>& rows, const std::map<char, std::string>& legend)
 {
@@ -80,7 +89,7 @@ TEST(Render, FrameHasBackgroundCellsHeroAndPanel)
     EXPECT_NE(getpixel(bb, 300, 300), makecol(255, 0, 255)) << "the background shows through empty cells";
     BITMAP* fill = create_bitmap(32, 32);
     clear_to_color(fill, makecol(255, 0, 255));
-    draw_rle_sprite(fill, g->sprite_bank.rle[sprite_index("meadow fill.bmp")], 0, 0);
+    draw_cell_as_allegro(fill, g->sprite_bank, sprite_index("meadow fill.bmp"), 0, 0);
     EXPECT_EQ(getpixel(bb, 16, 96 + 16), getpixel(fill, 16, 16)) << "row 3 shows the fill cell";
     destroy_bitmap(fill);
     int ink = makecol(0x18, 0x14, 0x25);
@@ -190,10 +199,9 @@ TEST(Render, CellLayersAndTheirPlace)
         draw_world(*g);
         // Cells: x = trunc(32 c - camera x_off) = trunc(96 - 5.5) = 90.
         BITMAP* expected = plain_frame();
-        RLE_SPRITE* picture = g->sprite_bank.rle[cell];
-        if (!k.front) draw_rle_sprite(expected, picture, 90, 160 + k.low);
+        if (!k.front) draw_cell_as_allegro(expected, g->sprite_bank, cell, 90, 160 + k.low);
         draw_player(expected, g->sprite_bank, p, g->camera, g->tile_table, false);
-        if (k.front) draw_rle_sprite(expected, picture, 90, 160 + k.low);
+        if (k.front) draw_cell_as_allegro(expected, g->sprite_bank, cell, 90, 160 + k.low);
         EXPECT_EQ(first_difference(g->back_buffer, expected), "") << k.name << " attribute " << k.attribute;
         destroy_bitmap(expected);
     }
@@ -205,10 +213,10 @@ TEST(Render, OnlyTheBumpedBlockMoves)
                          { { '#', "meadow fill.bmp" } });
     g->bumped_block = { -1, 3, 5, -7.6, 10 };
     draw_world(*g);
-    RLE_SPRITE* fill = g->sprite_bank.rle[sprite_index("meadow fill.bmp")];
+    int fill = sprite_index("meadow fill.bmp");
     BITMAP* expected = plain_frame();
-    draw_rle_sprite(expected, fill, 64, 160);
-    draw_rle_sprite(expected, fill, 96, 152);   // trunc(160 - 7.6)
+    draw_cell_as_allegro(expected, g->sprite_bank, fill, 64, 160);
+    draw_cell_as_allegro(expected, g->sprite_bank, fill, 96, 152);   // trunc(160 - 7.6)
     EXPECT_EQ(first_difference(g->back_buffer, expected), "");
     destroy_bitmap(expected);
 }
@@ -504,7 +512,8 @@ TEST(Render, ExplosionScalesAboutItsCentre)
 
 // Cell pictures without a transparent pixel are blitted and those without any
 // other pixel skipped: every map cell picture puts the same pixels as its RLE
-// form, over a busy background and cut at every edge of the frame.
+// form (or, for a kept bitmap without one, as draw_sprite of the bitmap),
+// over a busy background and cut at every edge of the frame.
 TEST(Render, CellPicturesDrawTheSameAsTheirRleForm)
 {
     auto g = fresh_game();
@@ -519,14 +528,14 @@ TEST(Render, CellPicturesDrawTheSameAsTheirRleForm)
     const int spots[][2] = { { 100, 37 }, { -5, -7 }, { 620, 470 }, { -31, 200 }, { 300, 479 }, { 700, 10 } };
     int opaque = 0, blank = 0;
     for (int i = 0; i < sprite_slots; i++) {
-        if (!bank.rle[i] || bank.sprite_kind[i] != 255) continue;
+        if ((!bank.rle[i] && !cell_bitmap(bank, i)) || bank.sprite_kind[i] != 255) continue;
         opaque += bank.opaque[i] != nullptr;
         blank += bank.blank[i] == -1;
         blit(background, drawn, 0, 0, 0, 0, 640, 480);
         blit(background, expected, 0, 0, 0, 0, 640, 480);
         for (const auto& s : spots) {
             draw_cell_picture(drawn, bank, i, s[0], s[1]);
-            draw_rle_sprite(expected, bank.rle[i], s[0], s[1]);
+            draw_cell_as_allegro(expected, bank, i, s[0], s[1]);
         }
         EXPECT_EQ(first_difference(drawn, expected), "") << "sprite " << i;
     }
@@ -811,7 +820,7 @@ void compose_by_the_rules(game& g, BITMAP* out)
                 const bumped_block_record& bump = g.bumped_block;
                 if (bump.active == -1 && bump.col == col && bump.row == row) y = (int)std::trunc(y + bump.dy);
                 if (drawn_low(cell, t, front)) y += 2;
-                draw_rle_sprite(out, g.sprite_bank.rle[cell + cell_anim_frame(cell, t)], x, y);
+                draw_cell_as_allegro(out, g.sprite_bank, cell + cell_anim_frame(cell, t), x, y);
                 if (cell == t.roles.cannon_base) {
                     bool last = g.player.cannon_col == col && g.player.cannon_row == row;
                     rotate_sprite(out, g.sprite_bank.sprites[cell + 1], x - 4, y - 10,

@@ -199,6 +199,9 @@ static std::string add_enemy_frame(std::string_view name, int n, BITMAP* b, int&
     return "";
 }
 
+static void add_reached_rle_forms(sprite_bank_record& bank, const tile_table_record& t,
+                                  const std::vector<std::string_view>& lines);
+
 std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_lookup lookup,
                                    sprite_bank_record& bank, player_record& p,
                                    enemy_kind_record kinds[enemy_kind_count], tile_table_record& t,
@@ -215,6 +218,7 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
         if (name.size() >= (size_t)sprite_list_line_max)
             return format_text("sprlst line %d is longer than %d characters", n + 1, sprite_list_line_max - 1);
         bank.sprite_kind[n] = 0;
+        bank.rle[n] = nullptr;
         bank.opaque[n] = nullptr;
         bank.dense[n] = nullptr;
         bank.blank[n] = 0;
@@ -238,8 +242,10 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
             std::string err = add_enemy_frame(name, n, b, kinds_found, kinds, t);
             if (!err.empty()) return err;
         } else {
-            bank.rle[n] = get_rle_sprite(b);
             note_cell_form(b, n, bank);
+            // Opaque and dense cells are drawn from their bitmaps; the few
+            // reached by a role get an RLE form after the list is read.
+            if (!cell_bitmap(bank, n)) bank.rle[n] = get_rle_sprite(b);
             bank.sprites[n] = nullptr;
             bank.sprite_kind[n] = 255;
             // Drawn only from its RLE form: the bitmap is not kept beside it.
@@ -249,6 +255,7 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
         assign_role(name, n, t);
     }
     p.front_sprite = (uint8_t)(t.roles.player_front & 0xff);
+    add_reached_rle_forms(bank, t, lines);
     return "";
 }
 
@@ -283,6 +290,29 @@ static const neighbour_rule neighbour_rules[] = {
     { &role_slots::icicle_falling, 0, 0, rle_form }, { &role_slots::deathstar, 0, 0, rle_form },
     { &role_slots::checkpoint_kept, 0, kept_flag_frames - 1, kind_form },
 };
+
+// An opaque or dense map cell is drawn from its bitmap wherever the map or
+// an effect shows it; it gets an RLE form only when the drawing code can
+// reach the picture by a role (the panel's pieces, the numbers, the springs,
+// the crates, ...), which draws RLE forms. The others would be nearly the
+// size of the bitmaps beside them (about 0.65 MB in all), so they are never
+// made: made and freed, they would leave the heap as large.
+static void add_reached_rle_forms(sprite_bank_record& bank, const tile_table_record& t,
+                                  const std::vector<std::string_view>& lines)
+{
+    bool reached[sprite_slots] = {};
+    for (const role_name& r : role_names)
+        if (int32_t i = t.roles.*r.slot; i >= 0 && i < sprite_slots) reached[i] = true;
+    for (const neighbour_rule& n : neighbour_rules) {
+        int32_t base = t.roles.*n.slot;
+        if (base < 0) continue;
+        for (int k = n.first; k <= n.last; k++)
+            if (base + k >= 0 && base + k < sprite_slots) reached[base + k] = true;
+    }
+    for (int i = 0; i < (int)lines.size(); i++)
+        if (!lines[i].empty() && reached[i] && !bank.rle[i] && cell_bitmap(bank, i))
+            bank.rle[i] = get_rle_sprite(cell_bitmap(bank, i));
+}
 
 static bool drawn_form_present(const sprite_bank_record& bank, int i, neighbour_form form)
 {

@@ -20,8 +20,10 @@ constexpr size_t picture_list_most = 4u << 20;
 
 struct sprite_bank_record {
     BITMAP* sprites[sprite_slots];
+    // Null for an opaque or dense cell no role reaches: it is drawn from its
+    // bitmap (opaque, dense) alone.
     RLE_SPRITE* rle[sprite_slots];
-    uint8_t sprite_kind[sprite_slots];   // 255: draw the RLE form; 0: draw the bitmap
+    uint8_t sprite_kind[sprite_slots];   // 255: draw as a cell (RLE form or kept bitmap); 0: the bitmap
     // Map cell pictures without a transparent pixel, kept as bitmaps: a blit
     // puts the same pixels as their RLE form at a fraction of the cost (null
     // for every other picture).
@@ -36,6 +38,30 @@ struct sprite_bank_record {
     // puts the same pixels as draw_sprite and its flipped forms (else null).
     masked_picture* masked[sprite_slots];
 };
+
+// An opaque or dense map cell's kept bitmap, else null.
+inline BITMAP* cell_bitmap(const sprite_bank_record& bank, int i)
+{
+    return bank.opaque[i] ? bank.opaque[i] : bank.dense[i];
+}
+
+// The size of a picture of kind 255 (map cells and the effects drawn like
+// them): its RLE form's, or its kept bitmap's when it keeps no RLE form.
+// False when it has neither.
+inline bool cell_picture_size(const sprite_bank_record& bank, int i, int& w, int& h)
+{
+    if (const RLE_SPRITE* r = bank.rle[i]) {
+        w = r->w;
+        h = r->h;
+        return true;
+    }
+    if (const BITMAP* b = cell_bitmap(bank, i)) {
+        w = b->w;
+        h = b->h;
+        return true;
+    }
+    return false;
+}
 
 // How many of the picture's pixels are its mask colour; -1 when it is not a
 // memory bitmap (its pixels are not read).

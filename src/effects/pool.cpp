@@ -20,9 +20,10 @@ int spawn_effect(const effect_spawn& s, effect_record effects[effect_slot_count]
         e.vy = s.vy;
         const int32_t sprite = s.sprite;
         if (sprite >= 0 && sprite < sprite_slots) {
-            if (bank.sprite_kind[sprite] == 255 && bank.rle[sprite]) {
-                e.width = bank.rle[sprite]->w;
-                e.height = bank.rle[sprite]->h;
+            int w = 0, h = 0;
+            if (bank.sprite_kind[sprite] == 255 && cell_picture_size(bank, sprite, w, h)) {
+                e.width = w;
+                e.height = h;
             } else if (bank.sprites[sprite]) {
                 e.width = bank.sprites[sprite]->w;
                 e.height = bank.sprites[sprite]->h;

@@ -16,7 +16,8 @@ static const double pi = 3.141592654;
 static int drawn_size(const sprite_bank_record& bank, int32_t index, bool width)
 {
     if (index < 0 || index >= sprite_slots) return 0;
-    if (bank.sprite_kind[index] == 255 && bank.rle[index]) return width ? bank.rle[index]->w : bank.rle[index]->h;
+    int w = 0, h = 0;
+    if (bank.sprite_kind[index] == 255 && cell_picture_size(bank, index, w, h)) return width ? w : h;
     if (bank.sprites[index]) return width ? bank.sprites[index]->w : bank.sprites[index]->h;
     return 0;
 }

@@ -31,11 +31,12 @@ static std::string check_cell(int32_t v, int c, int r, const sprite_bank_record&
                                t.attribute[v], f);
         return "";
     }
-    if (!bank.rle[v])
+    int w, h;
+    if (!cell_picture_size(bank, v, w, h))
         return format_text("Level data file \"%s\": cell (%d, %d) holds sprite %d, which has no picture to draw",
                            f, c, r, v);
     for (int k = 1; k < t.anim_frames[v]; k++) {
-        if (v + k >= sprite_slots || !bank.rle[v + k])
+        if (v + k >= sprite_slots || !cell_picture_size(bank, v + k, w, h))
             return format_text("tilelst gives sprite %d %d animation frames, but sprite %d has no picture to draw "
                                "(level data file \"%s\", cell (%d, %d))", v, t.anim_frames[v], v + k, f, c, r);
     }

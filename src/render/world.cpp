@@ -402,7 +402,7 @@ static void draw_plain_effect(BITMAP* bb, const sprite_bank_record& bank, const 
     int framed = e.sprite + e.frame;
     if (framed < 0 || framed >= sprite_slots) framed = e.sprite;
     if (bank.sprite_kind[e.sprite] == 255) {
-        if (bank.rle[framed]) draw_rle_sprite(bb, bank.rle[framed], x, y);
+        if (bank.rle[framed] || cell_bitmap(bank, framed)) draw_cell_picture(bb, bank, framed, x, y);
     } else if (e.param == -10) {
         draw_bank_sprite(bb, bank, framed, x, y, flip_vertical);
     } else {

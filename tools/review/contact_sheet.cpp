@@ -48,6 +48,7 @@ static BITMAP* picture_of(const game& g, int index, bool& owned)
 {
     owned = false;
     if (g.sprite_bank.sprites[index]) return g.sprite_bank.sprites[index];
+    if (BITMAP* kept = cell_bitmap(g.sprite_bank, index)) return kept;
     RLE_SPRITE* r = g.sprite_bank.rle[index];
     if (!r) return nullptr;
     BITMAP* b = create_bitmap(r->w, r->h);

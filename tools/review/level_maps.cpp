@@ -36,9 +36,9 @@ static void draw_layer(game& g, BITMAP* canvas, bool front_pass)
             if (attribute_of(t, cell) >= attr_enemy_start) cell = cell_behind_enemy(cell, t);
             if (cell < 0) continue;
             bool front = is_front_cell(cell, t);
-            if (front != front_pass || !g.sprite_bank.rle[cell]) continue;
+            if (front != front_pass || (!g.sprite_bank.rle[cell] && !cell_bitmap(g.sprite_bank, cell))) continue;
             int x = c * 32, y = r * 32 + (drawn_low(cell, t, front) ? 2 : 0);
-            draw_rle_sprite(canvas, g.sprite_bank.rle[cell], x, y);
+            draw_cell_picture(canvas, g.sprite_bank, cell, x, y);
             if (cell == t.roles.cannon_base && g.sprite_bank.sprites[cell + 1])
                 rotate_sprite(canvas, g.sprite_bank.sprites[cell + 1], x - 4, y - 10, itofix(0));
         }
