@@ -365,7 +365,7 @@ TEST(Level, LevelOneLoadsWithItsEnemiesAndPanel)
     }
     EXPECT_EQ(live, starts) << "every start cell of the first window is a live enemy, and no other";
     EXPECT_GT(g->level_map.width, 149);
-    EXPECT_NE(g->level_background, nullptr);
+    EXPECT_TRUE(g->level_background || g->backdrop.w) << "the background is kept, as a picture or a backdrop";
     EXPECT_EQ(g->player.facing, facing_front);
     EXPECT_EQ(check_level_cells(g->level_map, g->sprite_bank, t, "x"), "") << "cells left after placement are drawable";
     // The panel: the life-bar icon at the left, score and lives digits at the right.

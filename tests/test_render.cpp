@@ -13,6 +13,7 @@
 #include "assets/masked.h"
 #include "level/camera.h"
 #include "level/level.h"
+#include "panel/panel.h"
 #include "render/copy.h"
 #include "render/turns.h"
 #include "render/world.h"
@@ -739,6 +740,30 @@ TEST(Render, MaskedPicturesDrawAsDrawSpriteAndItsFlips)
         use_wide_vectors(true);
         for (BITMAP* b : { source, under, drawn, expected }) destroy_bitmap(b);
     }
+}
+
+// The small numbers effects leave are drawn from the digits' masked
+// pictures: the same pixels as from their RLE forms, over a busy frame and
+// cut at its edges.
+TEST(Render, SmallNumbersFromMaskedPicturesDrawAsFromTheirRleForms)
+{
+    auto g = fresh_game();
+    const sprite_bank_record& bank = g->sprite_bank;
+    for (int d = 0; d < 10; d++)
+        EXPECT_NE(bank.masked[g->tile_table.roles.number_small_0 + d], nullptr) << "digit " << d;
+    BITMAP* under = create_bitmap(640, 480);
+    BITMAP* drawn = create_bitmap(640, 480);
+    BITMAP* expected = create_bitmap(640, 480);
+    fill_with_noise(under);
+    const int spots[][2] = { { 300, 200 }, { 3, -4 }, { 636, 475 }, { -20, 100 }, { 660, 10 } };
+    for (const auto& s : spots) {
+        blit(under, drawn, 0, 0, 0, 0, 640, 480);
+        blit(under, expected, 0, 0, 0, 0, 640, 480);
+        draw_small_numbers(s[0], s[1], 1234567890, drawn, bank.rle, g->tile_table, bank.masked);
+        draw_small_numbers(s[0], s[1], 1234567890, expected, bank.rle, g->tile_table);
+        EXPECT_TRUE(same_bytes(drawn, expected)) << s[0] << "," << s[1] << ": " << first_difference(drawn, expected);
+    }
+    for (BITMAP* b : { under, drawn, expected }) destroy_bitmap(b);
 }
 
 // Every picture the game keeps as a bitmap draws through the bank as

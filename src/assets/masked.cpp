@@ -63,8 +63,10 @@ static inline __attribute__((always_inline)) void blend_row(pixel* d, const pixe
 {
     constexpr int lanes = bytes / (int)sizeof(pixel);
     if (n < lanes) {
-        if constexpr (bytes > 16) {
-            blend_row<pixel, 16, reversed>(d, s, n, mask);
+        // Narrower rows (a small digit is 7 pixels) in halves as wide, down
+        // to 8 bytes; below that pixel by pixel.
+        if constexpr (bytes > 8) {
+            blend_row<pixel, bytes / 2, reversed>(d, s, n, mask);
         } else {
             for (int i = 0; i < n; i++) {
                 pixel c = reversed ? s[-i] : s[i];

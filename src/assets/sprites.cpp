@@ -147,7 +147,8 @@ bool read_artwork_backdrop(const std::string& path, backdrop_record& b)
     b = backdrop_record{};
     DATAFILE* obj = artwork_entry(path);
     if (!obj || obj->type != DAT_BITMAP) return false;
-    if (obj->dat || !artwork.file) return false;
+    if (obj->dat) return backdrop_from_bitmap(b, (BITMAP*)obj->dat);
+    if (!artwork.file) return false;
     const waiting_picture& pic = artwork.waiting[(size_t)(obj - artwork.d)];
     if (!start_backdrop(b, pic.w, pic.h, 32)) return false;
     std::string err;
@@ -201,6 +202,38 @@ static std::string add_enemy_frame(std::string_view name, int n, BITMAP* b, int&
 
 static void add_reached_rle_forms(sprite_bank_record& bank, const tile_table_record& t,
                                   const std::vector<std::string_view>& lines);
+
+// The RLE pictures effects draw by the dozen in one window (the numbers
+// defeated enemies leave, splashes, air bubbles) also keep their rows and
+// pixels as a masked picture: drawn 16 or 32 bytes at a time instead of by
+// Allegro's pixel loop, the same pixels (a few kB in all).
+static void add_effect_masks(sprite_bank_record& bank, const tile_table_record& t)
+{
+    struct effect_pictures {
+        int32_t role_slots::*slot;
+        int count;
+    };
+    static const effect_pictures drawn_often[] = {
+        { &role_slots::number_small_0, 10 }, { &role_slots::splash, 7 }, { &role_slots::bubble, 2 } };
+    for (const effect_pictures& e : drawn_often) {
+        for (int k = 0; k < e.count; k++) {
+            int i = t.roles.*e.slot + k;
+            if (t.roles.*e.slot < 0 || i >= sprite_slots) break;
+            RLE_SPRITE* r = bank.rle[i];
+            if (!r || bank.sprites[i] || bank.masked[i]) continue;
+            if (BITMAP* kept = cell_bitmap(bank, i)) {
+                bank.masked[i] = make_masked_picture(kept, false);
+                continue;
+            }
+            BITMAP* b = create_bitmap_ex(r->color_depth, r->w, r->h);
+            if (!b) continue;
+            clear_to_color(b, bitmap_mask_color(b));
+            draw_rle_sprite(b, r, 0, 0);
+            bank.masked[i] = make_masked_picture(b, true);
+            destroy_bitmap(b);
+        }
+    }
+}
 
 std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_lookup lookup,
                                    sprite_bank_record& bank, player_record& p,
@@ -256,6 +289,7 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
     }
     p.front_sprite = (uint8_t)(t.roles.player_front & 0xff);
     add_reached_rle_forms(bank, t, lines);
+    add_effect_masks(bank, t);
     return "";
 }
 

@@ -27,8 +27,9 @@ struct game {
     sprite_bank_record sprite_bank;
     tile_table_record tile_table;
     // The level's background: as a backdrop when it has at most 16 colours
-    // and is read from the artwork file (every background of the game's
-    // artwork at 32 bpp), else the picture, an object
+    // (every background of the game's artwork; at 32 bpp read straight from
+    // the artwork file, at 16 bpp made from the picture the artwork holds in
+    // memory, which then draws faster than a copy), else the picture, an object
     // of the artwork datafile, freed by the artwork when another level's
     // background is loaded. Backgrounds are opaque: it is blitted. One of
     // the two is set.

@@ -113,7 +113,8 @@ int draw_big_numbers(int x, int y, int value, BITMAP* status_panel, RLE_SPRITE* 
     return draw_digits(x, y, value, status_panel, unused, rle, t);
 }
 
-void draw_small_numbers(int x, int y, int value, BITMAP* bitmap, RLE_SPRITE* const rle[], const tile_table_record& t)
+void draw_small_numbers(int x, int y, int value, BITMAP* bitmap, RLE_SPRITE* const rle[], const tile_table_record& t,
+                        masked_picture* const masked[])
 {
     int d[12], n = digits_of(value, d), total = 0;
     for (int i = 0; i < n; i++) {
@@ -123,7 +124,9 @@ void draw_small_numbers(int x, int y, int value, BITMAP* bitmap, RLE_SPRITE* con
     x += total / 2;
     for (int i = 0; i < n; i++) {
         RLE_SPRITE* s = rle[t.roles.number_small_0 + d[i]];
-        draw_rle_sprite(bitmap, s, x, y);
+        const masked_picture* m = masked ? masked[t.roles.number_small_0 + d[i]] : nullptr;
+        if (m && can_draw_masked(*m, bitmap)) draw_masked_picture(bitmap, *m, x, y, flip_none);
+        else draw_rle_sprite(bitmap, s, x, y);
         x -= s->w + 1;
     }
 }

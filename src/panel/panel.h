@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <cstdint>
 
+#include "assets/masked.h"
 #include "assets/tiles.h"
 #include "level/camera.h"
 #include "player/player.h"
@@ -66,7 +67,9 @@ void clear_panel(BITMAP* status_panel, panel_content_record& content);
 void draw_panel_content(BITMAP* back_buffer, BITMAP* status_panel, const panel_content_record& content);
 int draw_big_numbers(int x, int y, int value, BITMAP* status_panel, RLE_SPRITE* const rle[],
                      const tile_table_record& t);
+// The digits from their RLE forms, or from their masked pictures where
+// masked gives one that can be drawn onto bitmap (the same pixels).
 void draw_small_numbers(int x, int y, int value, BITMAP* bitmap, RLE_SPRITE* const rle[],
-                        const tile_table_record& t);
+                        const tile_table_record& t, masked_picture* const masked[] = nullptr);
 void ease_health_bar(player_record& p, BITMAP* status_panel, panel_content_record& content, RLE_SPRITE* const rle[],
                      const camera_record& cam, const tile_table_record& t);

@@ -218,7 +218,10 @@ void draw_cell_picture(BITMAP* back_buffer, const sprite_bank_record& bank, int 
 {
     if (BITMAP* b = bank.opaque[index]) copy_rect(b, back_buffer, 0, 0, x, y, b->w, b->h);
     else if (BITMAP* d = bank.dense[index]) copy_rect_masked(d, back_buffer, 0, 0, x, y, d->w, d->h);
-    else if (bank.blank[index] != -1) draw_rle_sprite(back_buffer, bank.rle[index], x, y);
+    else if (bank.blank[index] == -1) return;
+    else if (const masked_picture* m = bank.masked[index]; m && can_draw_masked(*m, back_buffer))
+        draw_masked_picture(back_buffer, *m, x, y, flip_none);
+    else draw_rle_sprite(back_buffer, bank.rle[index], x, y);
 }
 
 // Every cell of the window that draws a picture, in drawing order: enemy
@@ -415,7 +418,7 @@ static void draw_effect(BITMAP* bb, const sprite_bank_record& bank, const player
 {
     const role_slots& r = t.roles;
     BITMAP* b = bank.sprites[e.sprite];
-    if (e.sprite == r.number_small_0) draw_small_numbers(x, y, e.param, bb, bank.rle, t);
+    if (e.sprite == r.number_small_0) draw_small_numbers(x, y, e.param, bb, bank.rle, t, bank.masked);
     else if (e.sprite == r.smack + 1) draw_turned(bb, b, x, y, p.cannon_angle + 1, false);
     else if (e.sprite == r.bomb || e.sprite == r.plank) draw_turned(bb, b, x, y, (int)std::trunc(e.angle), false);
     else if (e.sprite == r.bomb_explosion) draw_explosion(bb, b, e, x, y);
