@@ -45,6 +45,7 @@ int main()
     // The menu's first picture shows while the rest of the data is read.
     load_artwork("artwork.dat", -1);
     if (!show_title_picture(g.back_buffer)) fatal_message("Could not load the title screen!");
+    wake_sound_device();
     load_text_font(g.game_font);
     load_sprites(g.sprite_bank, g.player, g.enemy_kinds, g.tile_table);
     show_window_icons();
@@ -52,7 +53,7 @@ int main()
     read_keys_file(g.keys);
     register_text_keys(g.keys);
     load_tile_attributes(g.tile_table);
-    // Sound sits on top: the device comes up with the first sound asked for.
+    // Sound sits on top: the device came up above, and plays once handed to the host.
     hand_sound_to_host();
     set_cue_player(play_cue_on_host);
     host_set_muted(read_mute_file(mute_file_name));

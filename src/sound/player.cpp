@@ -3,7 +3,12 @@
 #include <alsa/asoundlib.h>
 #include <allegro.h>
 
+#include <glob.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/host.h"
@@ -65,10 +70,61 @@ void apply_music_volume(player_state& p)
     if (p.stream) voice_set_volume(p.stream->voice, music_heard(p) ? music_volume : 0);
 }
 
+bool file_exists(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+std::string env_or(const char* name, const std::string& fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : fallback;
+}
+
+// Why no device can play, or "" when one might: a sound card, OSS's device, a
+// PulseAudio, PipeWire or JACK server's socket, or an ALSA configuration
+// beside the system's (the player's own .asoundrc, /etc/asound.conf) that
+// could name any other device. ALSA's configuration on a desktop loads the
+// PulseAudio client to ask whether its server runs, with what it brings
+// (codecs, D-Bus, systemd, gcrypt: about 3 MB), and keeps it loaded even
+// when no server answers; on a machine with none of these the sound is not
+// brought up at all.
+std::string why_no_sound_output()
+{
+    glob_t cards;
+    bool card = glob("/dev/snd/pcmC*", 0, nullptr, &cards) == 0 && cards.gl_pathc > 0;
+    globfree(&cards);
+    if (card || file_exists("/dev/dsp")) return "";
+    std::string home = env_or("HOME", "");
+    std::string runtime = env_or("XDG_RUNTIME_DIR", "/run/user/" + std::to_string(getuid()));
+    if (std::getenv("PULSE_SERVER") || std::getenv("ALSA_CONFIG_PATH") || std::getenv("JACK_DEFAULT_SERVER")) return "";
+    const std::string places[] = {
+        env_or("PULSE_RUNTIME_PATH", runtime + "/pulse") + "/native",
+        "/run/pulse/native",
+        "/var/run/pulse/native",
+        runtime + "/" + env_or("PIPEWIRE_REMOTE", "pipewire-0"),
+        home.empty() ? "" : home + "/.asoundrc",
+        env_or("XDG_CONFIG_HOME", home.empty() ? "" : home + "/.config") + "/alsa/asoundrc",
+        "/etc/asound.conf",
+    };
+    for (const std::string& place : places)
+        if (file_exists(place)) return "";
+    glob_t jack;
+    bool jack_server = glob("/dev/shm/jack_default*", 0, nullptr, &jack) == 0 && jack.gl_pathc > 0;
+    globfree(&jack);
+    if (jack_server) return "";
+    return "no sound card and no sound server";
+}
+
 // The device first: without one, the sounds are never read.
 void bring_up(player_state& p)
 {
     p.state = device_silent;
+    if (std::string why = why_no_sound_output(); !why.empty()) {
+        go_silent(p, "no sound device (" + why + ")");
+        return;
+    }
     snd_lib_error_set_handler(quiet_alsa);
     // Every sound is mono at one rate: the mixer runs at it too. An override
     // is never written back to a config file (set_config_int would leave an
@@ -108,6 +164,11 @@ bool ready()
 }
 
 }  // namespace
+
+void wake_sound_device()
+{
+    ready();
+}
 
 void set_sound_bank_path(const char* path)
 {

@@ -3,10 +3,10 @@
 // Allegro host calls this (base/host.cpp); the game asks for sounds through
 // the host seam.
 //
-// The device is brought up the first time a sound is asked for (after the
-// title menu's first picture, so start-up does not wait for it). Without a
-// device, or without a readable sound.dat, the game plays silent and says
-// once on standard error why; nothing waits for audio.
+// The device is brought up by wake_sound_device or the first time a sound is
+// asked for (after the title menu's first picture, so start-up does not wait
+// for it). Without a device, or without a readable sound.dat, the game plays
+// silent and says once on standard error why; nothing waits for audio.
 #pragma once
 #include "sound/catalogue.h"
 
@@ -15,6 +15,12 @@ void hand_sound_to_host();
 
 // Where the sounds are read from (before the first sound is asked for).
 void set_sound_bank_path(const char* path);
+
+// Brings the device up now, if it is not up or known to be missing. The game
+// calls it while the title menu's first picture shows, before the sprites
+// are read: checking sound.dat reads most of its pages for a moment (about
+// 1 MB), which then comes and goes while little else is in memory.
+void wake_sound_device();
 
 void play_effect(sound_effect e);
 

@@ -23,6 +23,32 @@ start_x
 mkdir -p "$WORK/home"
 export HOME="$WORK/home"
 
+# ---- nothing that could play ------------------------------------------------------
+# No sound card, no sound server's socket, no ALSA file of the player's own:
+# the sound is never brought up, so ALSA never loads the PulseAudio client
+# (and its codecs, D-Bus, systemd: about 3 MB) to look for a server.
+nothing_to_play=1
+for f in /dev/snd/pcmC* /dev/dsp /etc/asound.conf /run/pulse/native /var/run/pulse/native /dev/shm/jack_default*; do
+  [ -e "$f" ] && nothing_to_play=
+done
+if [ -n "$nothing_to_play" ]; then
+  unset PULSE_SERVER PULSE_RUNTIME_PATH PIPEWIRE_REMOTE ALSA_CONFIG_PATH JACK_DEFAULT_SERVER XDG_CONFIG_HOME
+  export XDG_RUNTIME_DIR="$WORK/no-runtime"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  start_game
+  w=$(game_window) || fail "no game window with nothing to play on; stderr: $(cat "$WORK/stderr.log")"
+  start_new_game "$w"
+  ! grep -q libpulse "/proc/$GAME_PID/maps" || fail "the PulseAudio client was loaded with nothing to play on"
+  press "$w" Escape
+  wait_exit 10
+  [ "$code" = 0 ] || fail "exit code $code with nothing to play on; stderr: $(cat "$WORK/stderr.log")"
+  [ "$(cat "$WORK/stderr.log")" = "Ten Vials: playing without sound: no sound device (no sound card and no sound server)" ] ||
+    fail "stderr with nothing to play on: $(cat "$WORK/stderr.log")"
+  echo "ok: nothing to play on: the sound was not brought up, one line on stderr"
+else
+  echo "skip (part): this machine has a sound card, a server or an ALSA file of its own"
+fi
+
 # ---- no device ----------------------------------------------------------------
 printf 'pcm.!default { type hw card 99 }\nctl.!default { type hw card 99 }\n' > "$HOME/.asoundrc"
 start_game
