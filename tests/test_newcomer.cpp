@@ -208,7 +208,8 @@ TEST(Newcomer, NoTalkBlockHangsOverARunningJump)
     // jump, again at every try. And a block bumped on purpose on the run
     // leaves the hero landing about three cells on, the box just closed: a
     // pit without a bottom, or with spikes or lava at it, keeps twice that
-    // far away.
+    // far away, and so does a sideways spring, which throws him on before
+    // he has read a word.
     auto g = fresh_game();
     const role_slots& r = g->tile_table.roles;
     const int before = 4, after = 2;   // the columns kept clear, from the block
@@ -235,6 +236,7 @@ TEST(Newcomer, NoTalkBlockHangsOverARunningJump)
                 // on the left he only walks down from.
                 bool step = c < col ? here > floor + 1 : here < floor || here > floor + 1;
                 bool in_the_way = deadly || (c <= col + after && step);
+                if (here < m.height) in_the_way |= m.rows[here][c] == r.spring_left || m.rows[here][c] == r.spring_right;
                 for (int32_t rr = row + 1; c <= col + after && rr < floor && rr < m.height; rr++) {
                     int32_t cell = m.rows[rr][c];
                     if (cell >= r.crate && cell <= r.crate + 12) in_the_way = true;
