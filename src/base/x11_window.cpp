@@ -353,10 +353,33 @@ static void watch_size_for_a_while()
 
 // ---- the calls ----
 
+// Allegro's own look at the X connection (its background thread's, every
+// round): XSync, then the events that came.
+extern "C" void _xwin_private_handle_input(void);
+
+// Allegro began every look at the connection, every 10 ms, with XSync: a
+// round trip to the X server whether or not anything had come. A round now
+// only reads what has come (no round trip) and lets Allegro look when events
+// wait, and at every tenth round in any case. Runs on Allegro's background
+// thread with the display locked.
+constexpr int rounds_between_full_looks = 10;
+static void look_at_connection()
+{
+    static int quiet_rounds = 0;
+    if (!_xwin.display) return;
+    if (XEventsQueued(_xwin.display, QueuedAfterFlush) > 0 || ++quiet_rounds >= rounds_between_full_looks) {
+        quiet_rounds = 0;
+        _xwin_private_handle_input();
+    }
+}
+END_OF_STATIC_FUNCTION(look_at_connection)
+
 void open_game_window()
 {
     if (!_xwin.display || !_xwin.ximage) return;
+    LOCK_FUNCTION(look_at_connection);
     XLOCK();
+    if (!_xwin_input_handler) _xwin_input_handler = look_at_connection;
     win.d = _xwin.display;
     win.root = RootWindow(win.d, _xwin.screen);
     win.top = _xwin.wm_window;
