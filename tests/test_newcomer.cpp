@@ -269,3 +269,32 @@ TEST(Newcomer, NothingToTakeOrReadLiesUnderTheStatusPanel)
             }
     }
 }
+
+TEST(Newcomer, NoCheckpointLiesWhereTheJumpOverAnObstacleFlies)
+{
+    // A player running right jumps something on his floor (a block, a
+    // step up, a creature) a cell or two before it and comes down about
+    // five cells after it: a flag on the floor up to three cells past the
+    // obstacle is flown over, and the life that ends later starts back at
+    // the last flag instead.
+    auto g = fresh_game();
+    const role_slots& r = g->tile_table.roles;
+    const int flown_over = 3;   // cells past the obstacle still under the jump
+    for (int n : measured_levels) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        load_level(n, *g);
+        const level_map_record& m = g->level_map;
+        for (int32_t row = 0; row + 1 < m.height; row++)
+            for (int32_t col = 0; col < m.width; col++) {
+                if (m.rows[row][col] != r.checkpoint) continue;
+                int32_t floor = ground_below(*g, col, row + 1);
+                for (int32_t c = std::max(0, col - flown_over); c < col; c++) {
+                    bool obstacle = ground_below(*g, c, floor - 2) < floor;
+                    for (int kind = 0; kind < enemy_kind_count; kind++)
+                        obstacle |= m.rows[floor - 1][c] == r.enemy_first_sprite[kind];
+                    EXPECT_FALSE(obstacle) << "the checkpoint at (" << col << "," << row << ") lies " << col - c
+                                           << " cells past something to jump at column " << c;
+                }
+            }
+    }
+}
