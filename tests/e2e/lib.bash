@@ -8,15 +8,21 @@ XVFB_PID=
 GAME_PID=
 WM_PID=
 
-# Ends the game by its pid and waits for it (a hard kill after 5 s), and only
-# then stops the X server, so that no game is left behind whatever happened.
+# Ends the game, if it runs, by its pid and waits for it (a hard kill after
+# 5 s).
+end_game() {
+  [ -n "$GAME_PID" ] || return 0
+  kill "$GAME_PID" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$GAME_PID" 2>/dev/null
+  wait "$GAME_PID" 2>/dev/null
+  GAME_PID=
+}
+
+# Ends the game and only then stops the X server, so that no game is left
+# behind whatever happened.
 cleanup() {
-  if [ -n "$GAME_PID" ]; then
-    kill "$GAME_PID" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$GAME_PID" 2>/dev/null
-    wait "$GAME_PID" 2>/dev/null
-  fi
+  end_game
   if [ -n "$WM_PID" ]; then
     kill "$WM_PID" 2>/dev/null
     wait "$WM_PID" 2>/dev/null
@@ -120,6 +126,16 @@ game_ended() {
   wait "$GAME_PID"
   code=$?
   GAME_PID=
+}
+
+# Once the game has ended (wait_exit): its exit code was 0 and all it said on
+# stderr was one line, that it plays without a sound device. $1 says how it
+# ran, for the message.
+played_silent() {
+  [ "$code" = 0 ] || fail "exit code $code $1; stderr: $(cat "$WORK/stderr.log")"
+  [ "$(grep -c . "$WORK/stderr.log")" = 1 ] &&
+    grep -q '^Ten Vials: playing without sound: no sound device' "$WORK/stderr.log" ||
+    fail "stderr $1: $(cat "$WORK/stderr.log")"
 }
 
 # Waits up to $1 seconds for the game to end; sets code to its exit code, or

@@ -16,7 +16,7 @@ stop_audio() {
   REC_PID=
   PA_PID=
 }
-trap 'stop_audio; cleanup' EXIT
+trap 'end_game; stop_audio; cleanup' EXIT
 
 prepare_run_folder
 start_x
@@ -60,17 +60,15 @@ wait_for_file "$WORK/sound.cfg" 5 || fail "M wrote no sound.cfg"
 [ "$(cat "$WORK/sound.cfg")" = "mute 1" ] || fail "sound.cfg holds: $(cat "$WORK/sound.cfg")"
 press "$w" Escape
 wait_exit 10
-[ "$code" = 0 ] || fail "exit code $code without a sound device; stderr: $(cat "$WORK/stderr.log")"
-lines=$(grep -c . "$WORK/stderr.log")
-grep -q '^Ten Vials: playing without sound: no sound device' "$WORK/stderr.log" && [ "$lines" = 1 ] ||
-  fail "stderr without a device: $(cat "$WORK/stderr.log")"
+played_silent "without a sound device"
 echo "ok: no sound device: played silent, one line on stderr, M remembered"
 
 # ---- through PulseAudio -----------------------------------------------------------
 if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null ||
    [ ! -e /usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_pcm_pulse.so ] &&
    ! ls /usr/lib/*/alsa-lib/libasound_module_pcm_pulse.so >/dev/null 2>&1; then
-  echo "skip: no PulseAudio, parec or ALSA pulse plugin (./run-tests installs them)"
+  echo "skip: no PulseAudio, parec or ALSA pulse plugin (./run-tests installs them, but not PulseAudio" \
+       "beside pipewire-alsa, which conflicts with it: tests/e2e/sound_pipewire.sh plays through PipeWire)"
   exit 77
 fi
 rm -f "$WORK/sound.cfg"
@@ -127,7 +125,7 @@ wait_exit 10
 stop_audio_record
 [ -s "$WORK/stderr.log" ] && fail "stderr with a device: $(cat "$WORK/stderr.log")"
 title=$(rms "$WORK/played.wav" "$(awk -v t="$title_at" 'BEGIN { print t + 0.5 }')" 1.2)
-level=$(rms "$WORK/played.wav" "$level_at" 2)
+level=$(rms "$WORK/played.wav" "$level_at" 1.4)   # up to the jump and M
 muted=$(rms "$WORK/played.wav" "$(awk -v t="$muted_at" 'BEGIN { print t + 0.3 }')" 1.2)
 echo "levels (RMS): title $title, level 1 $level, after M $muted"
 louder "$title" 0.01 || fail "the title theme was not heard (RMS $title)"
@@ -142,8 +140,9 @@ w=$(game_window) || fail "no game window; stderr: $(cat "$WORK/stderr.log")"
 wait_for_picture
 shown_at=$(mark)
 sleep 2
-press "$w" Escape
+press "$w" Down Down Return   # the menu's Quit (the menu ignores ESC)
 wait_exit 10
+[ "$code" = 0 ] || fail "exit code $code from the quit entry, muted; stderr: $(cat "$WORK/stderr.log")"
 stop_audio_record
 quiet=$(rms "$WORK/muted.wav" "$shown_at" 1.5)
 louder 0.0005 "$quiet" || fail "a game started muted played sound (RMS $quiet)"
