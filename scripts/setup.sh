@@ -55,11 +55,13 @@ if [ $((${#missing[@]} + ${#missing_bare[@]})) -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing_bare[@]}" >/dev/null
 fi
 
-# PipeWire's ALSA plugin, for tests/e2e/sound_pipewire.sh. Beside PulseAudio
-# its package (pipewire-alsa, the same version as pipewire) cannot be
-# installed, so it is unpacked into build/pipewire-alsa: the test names the
-# plugin in its own ALSA configuration and ALSA's default device stays as it
-# was for every other program.
+# PipeWire's ALSA plugin, for tests/e2e/sound_pipewire.sh. Its package
+# (pipewire-alsa, the same version as pipewire) conflicts with pulseaudio, and
+# its links in /etc/alsa/conf.d make PipeWire the default ALSA device of every
+# program on the machine (Debian 12 and 13 alike). So it is not installed but
+# unpacked into build/pipewire-alsa: the test names the plugin in its own ALSA
+# configuration, and ALSA's default device stays as it was for every other
+# program.
 unpack_pipewire_alsa() {
   local version dir=build/pipewire-alsa tmp
   installed pipewire-alsa && return 0
