@@ -1,6 +1,7 @@
 // Level files, the start marker and the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
 #include <unistd.h>
@@ -433,6 +434,50 @@ TEST(Level, OneBackgroundIsInMemoryAtATime)
     EXPECT_EQ(std::string(g->backdrop.name), backgrounds[1]);
     EXPECT_EQ(artwork_in_memory(backgrounds[1]), nullptr);
     EXPECT_EQ(g->level_background, nullptr);
+}
+
+// With the artwork read from its file as the game reads it, a level holds
+// the pictures of the cells its map uses (and their animation frames) and
+// the last level's others are freed: pictures no role reaches and no map in
+// play shows take no memory.
+TEST(Level, ALevelHoldsTheCellPicturesItsMapUses)
+{
+    auto g = fresh_game();
+    load_artwork("artwork.dat", -1);
+    load_sprites(g->sprite_bank, g->player, g->enemy_kinds, g->tile_table);
+    const sprite_bank_record& bank = g->sprite_bank;
+    const tile_table_record& t = g->tile_table;
+    const std::vector<std::string> names = split_list_lines(file_bytes("sprlst"));
+    auto drawn = [&](int i) { return bank.rle[i] != nullptr || cell_bitmap(bank, i) != nullptr; };
+    auto used_by = [&](const level_map_record& m) {
+        std::vector<bool> used(sprite_slots);
+        for (int r = 0; r < m.height; r++)
+            for (int c = 0; c < m.width; c++)
+                for (int k = 0; k < std::max<int>(t.anim_frames[m.rows[r][c]], 1); k++) used[m.rows[r][c] + k] = true;
+        return used;
+    };
+    load_level(1, *g);
+    std::vector<bool> first = used_by(g->level_map);
+    load_level(2, *g);
+    std::vector<bool> second = used_by(g->level_map);
+    int let_go = 0, read = 0;
+    for (int i = 0; i < (int)names.size(); i++) {
+        if (names[i].empty() || bank.sprite_kind[i] != 255) continue;
+        if (second[i]) EXPECT_TRUE(drawn(i)) << names[i] << " is in level 2's map";
+        if (first[i] && !second[i] && !drawn(i)) {
+            let_go++;
+            EXPECT_EQ(artwork_in_memory(names[i]), nullptr) << names[i] << " was freed";
+        }
+    }
+    load_level(1, *g);
+    EXPECT_EQ(check_level_cells(g->level_map, bank, t, "x"), "");
+    for (int i = 0; i < (int)names.size(); i++) {
+        if (names[i].empty() || bank.sprite_kind[i] != 255) continue;
+        if (first[i]) EXPECT_TRUE(drawn(i)) << names[i] << " is in level 1's map again";
+        if (second[i] && !first[i] && !drawn(i)) read++;
+    }
+    EXPECT_GT(let_go, 10) << "level 1's own cells are let go in level 2";
+    EXPECT_GT(read, 10) << "and level 2's in level 1";
 }
 
 TEST(Camera, GlidesOnePixelTowardTheHeroInACannon)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "assets/datafile_check.h"
@@ -65,6 +66,25 @@ std::string artwork_object_name(const std::string& path)
     return path;
 }
 
+// Map cells no role reaches are held only while a level's map uses them: a
+// level shows 45 to 132 of the 343 cell pictures (0.14 to 0.55 MB of 1.35
+// MB). The catalogue of the game's artwork read from its file notes where
+// each such picture is, and hold_level_cells reads those a level uses when
+// it loads and frees those the last one used.
+struct level_cell_store {
+    const sprite_bank_record* bank = nullptr;   // the catalogue they belong to
+    picture_lookup lookup = nullptr;
+    picture_release release = nullptr;
+    std::vector<std::string> paths;              // by sprite index; "" for pictures always held
+    std::vector<uint8_t> held;
+};
+
+static level_cell_store& level_cells()
+{
+    static level_cell_store s;
+    return s;
+}
+
 static DATAFILE* artwork_entry(const std::string& path)
 {
     return find_picture(artwork.d, artwork_object_name(path));
@@ -77,6 +97,8 @@ bool artwork_has(const std::string& path)
 
 void set_artwork_datafile(DATAFILE* d)
 {
+    // Cells held by level belong to the artwork they were read from.
+    level_cells() = level_cell_store{};
     if (artwork_owned) close_picture_file(artwork);
     artwork = picture_file{};
     artwork.d = d;
@@ -202,6 +224,25 @@ static std::string add_enemy_frame(std::string_view name, int n, BITMAP* b, int&
 
 static void add_reached_rle_forms(sprite_bank_record& bank, const tile_table_record& t,
                                   const std::vector<std::string_view>& lines);
+static void mark_reached(const role_slots& roles, bool reached[sprite_slots]);
+
+static bool is_cell_name(std::string_view name)
+{
+    return !(name == "bomb.bmp" || name == "spear.bmp" || name == "gun.bmp" || starts_with(name, "player") ||
+             is_bitmap_only(name) || starts_with(name, "enemy"));
+}
+
+// A cell's forms from its picture: a kept bitmap (opaque, dense), else an
+// RLE form, the bitmap then handed back.
+static void read_cell_forms(BITMAP* b, int n, sprite_bank_record& bank, picture_release release)
+{
+    note_cell_form(b, n, bank);
+    // Opaque and dense cells are drawn from their bitmaps; the few reached
+    // by a role get an RLE form after the list is read.
+    if (!cell_bitmap(bank, n)) bank.rle[n] = get_rle_sprite(b);
+    // Drawn only from its RLE form: the bitmap is not kept beside it.
+    if (release && bank.rle[n] && !bank.opaque[n] && !bank.dense[n]) release(b);
+}
 
 // The RLE pictures effects draw by the dozen in one window (the numbers
 // defeated enemies leave, splashes, air bubbles) also keep their rows and
@@ -238,11 +279,22 @@ static void add_effect_masks(sprite_bank_record& bank, const tile_table_record& 
 std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_lookup lookup,
                                    sprite_bank_record& bank, player_record& p,
                                    enemy_kind_record kinds[enemy_kind_count], tile_table_record& t,
-                                   picture_release release)
+                                   picture_release release, bool hold_by_level)
 {
     std::vector<std::string_view> lines = list_line_views(sprlst_bytes);
     if (lines.size() > (size_t)sprite_slots)
         return format_text("sprlst has %zu lines; the game holds at most %d sprites", lines.size(), sprite_slots);
+    level_cell_store& store = level_cells();
+    store = level_cell_store{};
+    bool reached[sprite_slots] = {};
+    if (hold_by_level && release) {
+        // The roles first, to know which cells are always held.
+        auto roles = std::make_unique<tile_table_record>(t);
+        for (int n = 0; n < (int)lines.size(); n++)
+            if (!lines[n].empty()) assign_role(lines[n], n, *roles);
+        mark_reached(roles->roles, reached);
+        store = { &bank, lookup, release, std::vector<std::string>(lines.size()), std::vector<uint8_t>(lines.size()) };
+    }
     int kinds_found = 0;
     std::string path;   // reused: one picture path at a time
     for (int n = 0; n < (int)lines.size(); n++) {
@@ -260,6 +312,13 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
         std::snprintf(fixed, sizeof fixed, "Images\\%.*s", (int)name.size(), name.data());
         fix_filename_slashes(fixed);
         path.assign(fixed);
+        if (store.bank && is_cell_name(name) && !reached[n] && artwork_has(path)) {
+            store.paths[n] = path;
+            bank.sprites[n] = nullptr;
+            bank.sprite_kind[n] = 255;
+            assign_role(name, n, t);
+            continue;
+        }
         BITMAP* b = lookup(path);
         if (!b) return format_text("Error loading sprite #%d from file \"%s\"\nsprlst line %d", n, fixed, n + 1);
         bank.sprites[n] = b;
@@ -275,14 +334,9 @@ std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_look
             std::string err = add_enemy_frame(name, n, b, kinds_found, kinds, t);
             if (!err.empty()) return err;
         } else {
-            note_cell_form(b, n, bank);
-            // Opaque and dense cells are drawn from their bitmaps; the few
-            // reached by a role get an RLE form after the list is read.
-            if (!cell_bitmap(bank, n)) bank.rle[n] = get_rle_sprite(b);
+            read_cell_forms(b, n, bank, release);
             bank.sprites[n] = nullptr;
             bank.sprite_kind[n] = 255;
-            // Drawn only from its RLE form: the bitmap is not kept beside it.
-            if (release && bank.rle[n] && !bank.opaque[n] && !bank.dense[n]) release(b);
         }
         if (bank.sprites[n]) bank.masked[n] = make_masked_picture(bank.sprites[n], false);
         assign_role(name, n, t);
@@ -325,6 +379,50 @@ static const neighbour_rule neighbour_rules[] = {
     { &role_slots::checkpoint_kept, 0, kept_flag_frames - 1, kind_form },
 };
 
+// Every picture the drawing code reaches by a role: the role's own and its
+// neighbours'.
+static void mark_reached(const role_slots& roles, bool reached[sprite_slots])
+{
+    for (const role_name& r : role_names)
+        if (int32_t i = roles.*r.slot; i >= 0 && i < sprite_slots) reached[i] = true;
+    for (const neighbour_rule& n : neighbour_rules) {
+        int32_t base = roles.*n.slot;
+        if (base < 0) continue;
+        for (int k = n.first; k <= n.last; k++)
+            if (base + k >= 0 && base + k < sprite_slots) reached[base + k] = true;
+    }
+}
+
+void hold_level_cells(sprite_bank_record& bank, const bool in_use_by_map[sprite_slots], const tile_table_record& t)
+{
+    level_cell_store& store = level_cells();
+    if (store.bank != &bank) return;
+    // A cell a role reaches can appear in any level (the vial out of a
+    // crate, a fruit, a door turned): its animation frames are held too.
+    bool in_use[sprite_slots];
+    std::memcpy(in_use, in_use_by_map, sizeof in_use);
+    for (size_t i = 0; i < store.paths.size(); i++)
+        if (store.paths[i].empty() && bank.sprite_kind[i] == 255)
+            for (int k = 1; k < t.anim_frames[i] && i + k < (size_t)sprite_slots; k++) in_use[i + k] = true;
+    // The last level's first, so that both levels' are never in memory at once.
+    for (size_t i = 0; i < store.paths.size(); i++) {
+        if (!store.held[i] || in_use[i]) continue;
+        if (bank.rle[i]) destroy_rle_sprite(bank.rle[i]);
+        if (BITMAP* b = cell_bitmap(bank, (int)i)) store.release(b);
+        bank.rle[i] = nullptr;
+        bank.opaque[i] = bank.dense[i] = nullptr;
+        bank.blank[i] = 0;
+        store.held[i] = 0;
+    }
+    for (size_t i = 0; i < store.paths.size(); i++) {
+        if (store.held[i] || !in_use[i] || store.paths[i].empty()) continue;
+        BITMAP* b = store.lookup(store.paths[i]);
+        if (!b) fatal_message("Couldn't load artwork from datafile!\n" + store.paths[i]);
+        read_cell_forms(b, (int)i, bank, store.release);
+        store.held[i] = 1;
+    }
+}
+
 // An opaque or dense map cell is drawn from its bitmap wherever the map or
 // an effect shows it; it gets an RLE form only when the drawing code can
 // reach the picture by a role (the panel's pieces, the numbers, the springs,
@@ -335,14 +433,7 @@ static void add_reached_rle_forms(sprite_bank_record& bank, const tile_table_rec
                                   const std::vector<std::string_view>& lines)
 {
     bool reached[sprite_slots] = {};
-    for (const role_name& r : role_names)
-        if (int32_t i = t.roles.*r.slot; i >= 0 && i < sprite_slots) reached[i] = true;
-    for (const neighbour_rule& n : neighbour_rules) {
-        int32_t base = t.roles.*n.slot;
-        if (base < 0) continue;
-        for (int k = n.first; k <= n.last; k++)
-            if (base + k >= 0 && base + k < sprite_slots) reached[base + k] = true;
-    }
+    mark_reached(t.roles, reached);
     for (int i = 0; i < (int)lines.size(); i++)
         if (!lines[i].empty() && reached[i] && !bank.rle[i] && cell_bitmap(bank, i))
             bank.rle[i] = get_rle_sprite(cell_bitmap(bank, i));
@@ -413,7 +504,7 @@ void load_sprites(sprite_bank_record& bank, player_record& p, enemy_kind_record 
     std::string list;
     read_result r = read_file("sprlst", { picture_list_most }, list);
     if (!r) raise_error(read_refusal("Could not open the sprite list file sprlst !", "sprlst", r));
-    std::string err = build_sprite_catalogue(list, lookup_artwork, bank, p, kinds, t, release_artwork);
+    std::string err = build_sprite_catalogue(list, lookup_artwork, bank, p, kinds, t, release_artwork, artwork.file != nullptr);
     if (artwork_missing)
         fatal_message("Couldn't find artwork in datafile!\n" + err + ": artwork.dat has no picture by that name");
     if (err.empty()) err = check_catalogue(bank, t, kinds);

@@ -124,10 +124,22 @@ typedef void (*picture_release)(BITMAP* b);
 // Builds the catalogue from the sprite list bytes. Answers "" on success or a
 // message naming what is wrong (too many lines, too many enemy kinds, ...).
 // Map cell pictures drawn only from their RLE form go to release, if given.
+// With hold_by_level (and release: the game's artwork read from its file),
+// map cells no role reaches are not read here: hold_level_cells reads those
+// a level uses.
 std::string build_sprite_catalogue(const std::string& sprlst_bytes, picture_lookup lookup,
                                    sprite_bank_record& bank, player_record& p,
                                    enemy_kind_record kinds[enemy_kind_count],
-                                   tile_table_record& t, picture_release release = nullptr);
+                                   tile_table_record& t, picture_release release = nullptr,
+                                   bool hold_by_level = false);
+
+// For a catalogue built with hold_by_level: reads the pictures of the cells
+// in use by a level's map (by sprite index, with their animation frames) it
+// holds by level, and those of the animation frames of every cell a role
+// reaches, and frees the others; a picture that can no longer be read ends
+// the program with a message. Nothing for any other catalogue (every cell
+// held from the start).
+void hold_level_cells(sprite_bank_record& bank, const bool in_use_by_map[sprite_slots], const tile_table_record& t);
 
 // Checks that every role and every neighbour picture the game draws is
 // present in the forms it is drawn in; "" or a message.

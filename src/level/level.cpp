@@ -1,6 +1,7 @@
 // Loading a level: map, information, background, enemies and panel.
 #include "level/level.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "assets/sprites.h"
@@ -104,12 +105,27 @@ std::string check_start_marker(const level_map_record& map, const tile_table_rec
     return "";
 }
 
+// The cell pictures of the map's cells and their animation frames held,
+// the last level's others let go.
+static void hold_cells_of_map(const level_map_record& map, sprite_bank_record& bank, const tile_table_record& t)
+{
+    bool in_use[sprite_slots] = {};
+    for (int r = 0; r < map.height; r++)
+        for (int c = 0; c < map.width; c++) {
+            int32_t v = map.rows[r][c];
+            if (v < 0 || v >= sprite_slots) continue;
+            for (int k = 0; k < std::max<int>(t.anim_frames[v], 1) && v + k < sprite_slots; k++) in_use[v + k] = true;
+        }
+    hold_level_cells(bank, in_use, t);
+}
+
 static void load_level_map(int level, game& g)
 {
     std::string path = level_data_path(level), bytes;
     read_result r = read_file(path, { level_data_most }, bytes);
     if (!r) raise_error(read_refusal(format_text("Could not open level data file \"%s\"!", path.c_str()), path, r));
     std::string err = parse_level_data(bytes, path, g.level_map, level);
+    if (err.empty()) hold_cells_of_map(g.level_map, g.sprite_bank, g.tile_table);
     if (err.empty()) err = check_level_cells(g.level_map, g.sprite_bank, g.tile_table, path);
     if (err.empty()) err = check_start_marker(g.level_map, g.tile_table, path);
     if (!err.empty()) raise_error(err);

@@ -221,7 +221,7 @@ void draw_cell_picture(BITMAP* back_buffer, const sprite_bank_record& bank, int 
     else if (bank.blank[index] == -1) return;
     else if (const masked_picture* m = bank.masked[index]; m && can_draw_masked(*m, back_buffer))
         draw_masked_picture(back_buffer, *m, x, y, flip_none);
-    else draw_rle_sprite(back_buffer, bank.rle[index], x, y);
+    else if (bank.rle[index]) draw_rle_sprite(back_buffer, bank.rle[index], x, y);
 }
 
 // Every cell of the window that draws a picture, in drawing order: enemy
