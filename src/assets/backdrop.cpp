@@ -224,8 +224,23 @@ static void span(const backdrop_record& b, pixel* d, const uint8_t* row, int sx,
     if (has_ssse3) {
         if constexpr (sizeof(pixel) == 4) x += vector_span_32(b, d + x, s + x / 2, n - x);
         else x += vector_span_16(b, d + x, s + x / 2, n - x);
+        // The tail as one more step of sixteen, from the even pixel at or
+        // before n - 16: it puts the same pixels again over those before it.
+        // The background between cells is many short spans.
+        if (x < n && n >= 16) {
+            int last = (n - 16) & ~1;
+            if constexpr (sizeof(pixel) == 4) vector_span_32(b, d + last, s + last / 2, 16);
+            else vector_span_16(b, d + last, s + last / 2, 16);
+            x = last + 16;
+        }
     }
-    for (; x < n; x++) d[x] = (pixel)b.colours[colour_at(row, sx + x)];
+    // Two pixels from each byte (x is even here).
+    for (; x + 2 <= n; x += 2) {
+        uint8_t two = s[x / 2];
+        d[x] = (pixel)b.colours[two & 15];
+        d[x + 1] = (pixel)b.colours[two >> 4];
+    }
+    if (x < n) d[x] = (pixel)b.colours[s[x / 2] & 15];
 }
 
 void backdrop_span(const backdrop_record& b, BITMAP* dest, int sx, int sy, int x1, int x2, int y)
