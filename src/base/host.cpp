@@ -1,8 +1,7 @@
 #include "base/host.h"
 
-#include <semaphore.h>
-
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -25,43 +24,56 @@ void watch_close_button()
     set_close_button_callback(close_button_pressed);
 }
 
+// The tick timer is the clock: a tick falls due every 1/105 s from the
+// moment the timer starts (or is released), and the ticks due are credited
+// at every rest, where play looks at its credit, however many have fallen
+// due since the last. (Allegro's timer thread, woken 105 times a second to
+// add them one by one, is left asleep.) A held timer credits nothing, and
+// starts again from a whole tick when released, as a timer removed and
+// installed again would.
 static void (*tick_timer)() = nullptr;
 static int tick_timer_holds = 0;
 constexpr int ticks_per_second = 105;
 constexpr int tick_ms = (1000 + ticks_per_second - 1) / ticks_per_second;
+constexpr int64_t nanoseconds_per_second = 1000000000;
+static int64_t timer_origin_ns = 0;
+static int64_t ticks_credited = 0;
 
-// Posted by the timer after every tick it adds: what a rest until the next
-// tick waits on.
-static sem_t tick_added;
-static bool tick_added_made = false;
-
-static void timer_ticked()
+static int64_t monotonic_ns()
 {
-    tick_timer();
-    sem_post(&tick_added);
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (int64_t)t.tv_sec * nanoseconds_per_second + t.tv_nsec;
 }
-END_OF_FUNCTION(timer_ticked)
+
+static void credit_due_ticks()
+{
+    if (!tick_timer || tick_timer_holds > 0) return;
+    int64_t due = (monotonic_ns() - timer_origin_ns) * ticks_per_second / nanoseconds_per_second;
+    for (; ticks_credited < due; ticks_credited++) tick_timer();
+}
+
+static void restart_tick_clock()
+{
+    timer_origin_ns = monotonic_ns();
+    ticks_credited = 0;
+}
 
 void start_tick_timer(void (*tick)())
 {
-    if (!tick_added_made) {
-        sem_init(&tick_added, 0, 0);
-        tick_added_made = true;
-        LOCK_FUNCTION(timer_ticked);
-        LOCK_VARIABLE(tick_timer);
-    }
     tick_timer = tick;
-    if (tick_timer_holds == 0) install_int_ex(timer_ticked, BPS_TO_TIMER(ticks_per_second));
+    restart_tick_clock();
 }
 
 void hold_tick_timer()
 {
-    if (tick_timer_holds++ == 0 && tick_timer) remove_int(timer_ticked);
+    if (tick_timer_holds == 0) credit_due_ticks();
+    tick_timer_holds++;
 }
 
 void release_tick_timer()
 {
-    if (--tick_timer_holds == 0 && tick_timer) install_int_ex(timer_ticked, BPS_TO_TIMER(ticks_per_second));
+    if (--tick_timer_holds == 0) restart_tick_clock();
 }
 
 static allegro_sound_ops allegro_sound = {};
@@ -141,6 +153,7 @@ static void allegro_rest(int ms)
     apply_window_keys();
     if (!allegro_sound.feed) {
         rest(ms < 0 ? 0u : (unsigned)ms);
+        credit_due_ticks();
         return;
     }
     do {
@@ -149,11 +162,11 @@ static void allegro_rest(int ms)
         rest(slice < 0 ? 0u : (unsigned)slice);
         ms -= slice;
     } while (ms > 0);
+    credit_due_ticks();
 }
 
-// The window keys and the music stream are seen to first, as at any rest.
-// Posts left from ticks already spent are taken first, so the wait is for a
-// tick still to come; a tick posted after that is kept for the wait.
+// The window keys and the music stream are seen to first, as at any rest;
+// then a sleep until the moment the next tick falls due, unless one has.
 static void allegro_rest_until_tick()
 {
     apply_window_keys();
@@ -162,16 +175,12 @@ static void allegro_rest_until_tick()
         rest((unsigned)tick_ms);
         return;
     }
-    while (sem_trywait(&tick_added) == 0) {}
+    credit_due_ticks();
     if (speed_counter > 0) return;
-    timespec until;
-    clock_gettime(CLOCK_MONOTONIC, &until);
-    // A tick is due within tick_ms; a wait that outlasts two is given up (the
-    // loop asks again, and the music is fed meanwhile).
-    until.tv_nsec += 2L * tick_ms * 1000000L;
-    until.tv_sec += until.tv_nsec / 1000000000L;
-    until.tv_nsec %= 1000000000L;
-    while (sem_clockwait(&tick_added, CLOCK_MONOTONIC, &until) != 0 && errno == EINTR) {}
+    int64_t due_ns = timer_origin_ns + ((ticks_credited + 1) * nanoseconds_per_second + ticks_per_second - 1) / ticks_per_second;
+    timespec until = { (time_t)(due_ns / nanoseconds_per_second), (long)(due_ns % nanoseconds_per_second) };
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {}
+    credit_due_ticks();
 }
 
 static void allegro_play_effect(int effect)

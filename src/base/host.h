@@ -47,9 +47,9 @@ void host_present(BITMAP* source);
 // enlarged window; at 640 x 480 and on the headless host it is already seen.
 void host_show();
 void host_rest(int ms);
-// Waits until the tick timer has added credit (speed_counter above 0): the
-// timer wakes the wait as it adds it, so play neither spins nor rests past a
-// tick. Without a timer running (not started, or held) it rests as long as
+// Waits until the tick timer has added credit (speed_counter above 0): a
+// sleep until the next tick falls due, so play neither spins nor rests past
+// a tick. Without a timer running (not started, or held) it rests as long as
 // a tick lasts. The headless host moves its clock on to the next tick (with
 // credit_by_time), or rests 5 ms (credit_per_rest: a tick per rest).
 void host_rest_until_tick();
@@ -110,10 +110,10 @@ constexpr int player_wait_check_ms = 10;
 void watch_close_button();
 
 // The tick timer: tick() runs 105 times a second once started (the game
-// starts it when play begins; the headless host never does). While a
+// starts it when play begins; the headless host never does), for each tick
+// due since the last rest, at every rest of the Allegro host. While a
 // sequence keeps the tick credit (below) the timer is held: the ticks it
-// would add are dropped anyway, and a paused game or an open text box is not
-// woken 105 times a second for nothing. Holds nest.
+// would add are dropped anyway. Holds nest.
 void start_tick_timer(void (*tick)());
 void hold_tick_timer();
 void release_tick_timer();
