@@ -109,6 +109,7 @@ namespace {
 // The bat, and the columns either side of its start it dives over.
 constexpr int bat_kind = 0;
 constexpr int bat_reach = 5;
+constexpr int bat_dive_rows = 2;   // rows below its own that a dive reaches
 
 // The kinds that walk their floor and turn at its ledges.
 const int ledge_walkers[] = { 3, 5, 6, 11, 12 };   // beetle, hedgehog, rabbit, caterpillar, skeleton
@@ -144,8 +145,9 @@ TEST(Newcomer, NoCreatureOfTheFirstWorldsBitesNextToADeadlyPit)
 {
     // A walker turns at its floor's ledges; where a ledge drops into a deadly
     // pit it bites the hero right at the edge, and its bite knocks him over
-    // it. A bat dives at the hero wherever he passes under it: no deadly pit
-    // lies near where it waits.
+    // it. A bat dives at the hero wherever he passes under it, and its knock
+    // takes him off a vine or a rope: no deadly pit lies near where it flies,
+    // along its row from wall to wall.
     auto g = fresh_game();
     const role_slots& r = g->tile_table.roles;
     for (int n : { 1, 2, 3 }) {
@@ -158,9 +160,26 @@ TEST(Newcomer, NoCreatureOfTheFirstWorldsBitesNextToADeadlyPit)
         for (int32_t row = 0; row + 1 < m.height; row++)
             for (int32_t col = 0; col < m.width; col++) {
                 if (m.rows[row][col] == r.enemy_first_sprite[bat_kind]) {
-                    for (int32_t c = std::max(0, col - bat_reach); c <= std::min(m.width - 1, col + bat_reach); c++)
+                    // It flies along its row and turns only at a wall, and
+                    // its dive reaches on under a wall that does not go down
+                    // as deep as the dive.
+                    auto wall = [&](int32_t c) {
+                        for (int32_t rr = row; rr <= row + bat_dive_rows; rr++)
+                            if (!solid(c, rr)) return false;
+                        return true;
+                    };
+                    int32_t west = col, east = col;
+                    while (!solid(west - 1, row)) west--;
+                    while (!solid(east + 1, row)) east++;
+                    for (int step : { -1, +1 })
+                        for (int32_t c = (step < 0 ? west : east) + step, k = 1; k <= bat_reach; c += step, k++) {
+                            if (c < 0 || c >= m.width || wall(c)) break;
+                            EXPECT_FALSE(deadly_drop(*g, c, row + 1))
+                                << "the bat at (" << col << "," << row << ") flies near a deadly pit at column " << c;
+                        }
+                    for (int32_t c = west; c <= east; c++)
                         EXPECT_FALSE(deadly_drop(*g, c, row + 1))
-                            << "the bat at (" << col << "," << row << ") waits over a deadly pit at column " << c;
+                            << "the bat at (" << col << "," << row << ") flies over a deadly pit at column " << c;
                     continue;
                 }
                 int kind = -1;
