@@ -3,6 +3,8 @@
 #include <xalleg.h>
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <X11/extensions/Xrender.h>
 
 #include <emmintrin.h>
@@ -379,6 +381,15 @@ void open_game_window()
     if (!_xwin.display || !_xwin.ximage) return;
     LOCK_FUNCTION(look_at_connection);
     XLOCK();
+    // Allegro's screen is a shared memory segment that only Allegro's own
+    // exit removes: a game killed or crashed left its 1.2 MB behind, until
+    // the system's segments ran out and every game after sent its frames
+    // down the X connection. Marked for removal once the server holds it
+    // too, it goes with the last of the two, however the game ends.
+    if (_xwin.use_shm) {
+        XSync(_xwin.display, False);
+        shmctl(_xwin.shminfo.shmid, IPC_RMID, nullptr);
+    }
     if (!_xwin_input_handler) _xwin_input_handler = look_at_connection;
     win.d = _xwin.display;
     win.root = RootWindow(win.d, _xwin.screen);
