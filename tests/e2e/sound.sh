@@ -129,7 +129,9 @@ level=$(rms "$WORK/played.wav" "$level_at" 1.4)   # up to the jump and M
 muted=$(rms "$WORK/played.wav" "$(awk -v t="$muted_at" 'BEGIN { print t + 0.3 }')" 1.2)
 echo "levels (RMS): title $title, level 1 $level, after M $muted"
 louder "$title" 0.01 || fail "the title theme was not heard (RMS $title)"
-louder "$level" 0.01 || fail "level 1 was not heard (RMS $level)"
+# The meadow's music has quiet bars (0.009 to 0.023 over this stretch in
+# earlier runs); silence measures 0.000000.
+louder "$level" 0.004 || fail "level 1 was not heard (RMS $level)"
 louder 0.0005 "$muted" || fail "sound went on after M (RMS $muted)"
 [ "$(cat "$WORK/sound.cfg")" = "mute 1" ] || fail "sound.cfg holds: $(cat "$WORK/sound.cfg")"
 
