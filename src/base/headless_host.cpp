@@ -177,6 +177,11 @@ void install_headless_host(headless_host& h)
 
 void remove_headless_host(headless_host& h)
 {
+    // A key the script still holds is let go with the host, so the next one
+    // does not start with it down (a wait for every key to be let go would
+    // wait for good).
+    for (const scripted_key& k : h.keys)
+        if (k.scancode >= 0 && k.scancode < KEY_MAX) key[k.scancode] = 0;
     set_host(allegro_host());
     if (h.screen) destroy_bitmap(h.screen);
     h.screen = nullptr;
