@@ -64,6 +64,27 @@ static double process_cpu_ms(int pid)
     return stat_cpu_ms("/proc/" + std::to_string(pid) + "/stat");
 }
 
+// The time every thread of a process has run on a CPU, in milliseconds, from
+// the scheduler's nanosecond counts (/proc/PID/task/TID/schedstat): the stat
+// files count in clock ticks of 10 ms, too coarse for a start-up of 25 ms.
+static double process_run_ms(int pid)
+{
+    std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return -1;
+    double ms = 0;
+    while (dirent* e = readdir(d)) {
+        if (std::atoi(e->d_name) <= 0) continue;
+        FILE* f = std::fopen((dir + "/" + e->d_name + "/schedstat").c_str(), "r");
+        if (!f) continue;
+        unsigned long long ns = 0;
+        if (std::fscanf(f, "%llu", &ns) == 1) ms += (double)ns / 1e6;
+        std::fclose(f);
+    }
+    closedir(d);
+    return ms;
+}
+
 // The CPU time of each thread of a process by thread id.
 static std::map<int, double> thread_cpu_ms(int pid)
 {
@@ -111,7 +132,7 @@ static int first_picture(double t0_ms, int pid, int timeout_s)
         sleep_ms(1);
     }
     double shown = realtime_ms() - t0_ms;
-    std::printf("first_picture_ms %.1f cpu_ms %.0f\n", shown, process_cpu_ms(pid));
+    std::printf("first_picture_ms %.1f cpu_ms %.1f\n", shown, process_run_ms(pid));
     XCloseDisplay(d);
     return 0;
 }
