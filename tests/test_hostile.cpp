@@ -82,7 +82,7 @@ void print_row(const std::string& file, shape s, const std::string& outcome)
 
 }  // namespace
 
-// A data file in each shape ends the game with the spec's message, the file
+// A data file in each shape ends the game with the game's own message, the file
 // and what it is; the data files themselves are links in an installed game,
 // so a link to a copy plays.
 TEST(HostileDeathTest, EveryDataFileInAShapeNoFileHasIsRefusedAtOnce)

@@ -90,7 +90,7 @@ TEST(Keys, TheFileHoldsTheSevenScancodesAndADamagedOrImpossibleOneCountsAsNoFile
         }
         key_bindings k = default_keys;
         EXPECT_FALSE(read_keys_file(k));
-        EXPECT_TRUE(same_keys(k, default_keys)) << "the spec's keys stay";
+        EXPECT_TRUE(same_keys(k, default_keys)) << "the default keys stay";
     }
 }
 
