@@ -7,20 +7,18 @@
 # Runs in a scratch copy of the run folder (the runs write save files); the
 # frames are deleted level by level.
 set -euo pipefail
+. "$(dirname "$0")/run_folder.bash"
 GAME_DIR=$(cd "$1" && pwd)
 SOURCE_DIR=$(cd "$2" && pwd)
 DEPTH=${3:-32}
 EVERY=${4:-1}
 WORK=$(mktemp -d /tmp/tenvials-frames.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
-cp -r "$GAME_DIR"/tenvials_runner "$GAME_DIR"/artwork.dat "$GAME_DIR"/font.dat "$GAME_DIR"/sprlst \
-      "$GAME_DIR"/tilelst "$GAME_DIR"/Levels "$WORK"/
-for keys in "$SOURCE_DIR"/levels/level*_playthrough.keys; do
-  n=$(basename "$keys" | sed 's/^level\([0-9]*\)_.*/\1/')
-  [ -f "$WORK/Levels/level$n.dat" ] || continue
+copy_run_folder "$GAME_DIR" "$WORK"
+while read -r n keys <&3; do
   mkdir "$WORK/frames"
   (cd "$WORK" && ./tenvials_runner --level "$n" --script "$keys" --ticks 60000 --depth "$DEPTH" \
      --frames-every "$EVERY" --frames-dir frames) | sed "s/^/level $n: /"
   (cd "$WORK/frames" && md5sum frame_*.bmp) | sed "s/^/level $n /"
   rm -rf "$WORK/frames" "$WORK"/save*.dat
-done
+done 3< <(recorded_runs "$SOURCE_DIR" "$WORK")
