@@ -13,6 +13,7 @@
 # Every process it starts (the X servers, the games) is ended by its pid.
 #   bench/peers.sh [GAME_DIR] [ROUNDS]
 set -u
+. "$(dirname "$0")/../tests/e2e/end_process.bash"
 SOURCE_DIR=$(cd "$(dirname "$0")/.." && pwd)
 GAME_DIR=$(cd "${1:-$SOURCE_DIR/build/game}" && pwd)
 ROUNDS=${2:-3}
@@ -49,10 +50,7 @@ XVFB_PID=
 GAME_PID=
 stop_game() {
   [ -n "$GAME_PID" ] || return 0
-  kill "$GAME_PID" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$GAME_PID" 2>/dev/null
-  wait "$GAME_PID" 2>/dev/null
+  end_process "$GAME_PID"
   GAME_PID=
 }
 stop_x() {

@@ -1,6 +1,7 @@
 # Shared helpers of the end-to-end tests: a private X server, the game in a
 # scratch copy of the run folder, key presses and screenshots.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/end_process.bash"
 GAME_DIR=$1
 SOURCE_DIR=$2
 WORK=$(mktemp -d /tmp/tenvials-e2e.XXXXXX)
@@ -12,10 +13,7 @@ WM_PID=
 # 5 s).
 end_game() {
   [ -n "$GAME_PID" ] || return 0
-  kill "$GAME_PID" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$GAME_PID" 2>/dev/null
-  wait "$GAME_PID" 2>/dev/null
+  end_process "$GAME_PID"
   GAME_PID=
 }
 
